@@ -1,5 +1,6 @@
 #include "CPDlg.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -73,6 +74,15 @@ void CPDlg::Refresh() {
 }
 
 void CPDlg::reject() { OnCancel(); }
+
+void CPDlg::closeEvent(QCloseEvent* event) {
+  if (running.load()) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  showWanted.store(false);
+  event->accept();
+}
 
 void CPDlg::OnCancel() {
   cancelPressed.store(true);

@@ -60,6 +60,11 @@ class CPDlg : public QDialog {
   // Escape and the close box act as the Cancel button.
   void reject() override;
 
+ protected:
+  // Once the run ended the dialog only lingers for reading: a close (the program's quit closes every
+  // window) ends it rather than counting as Cancel, which would refuse the quit.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void OnCancel();
   void OnRefreshTick();

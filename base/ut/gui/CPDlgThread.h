@@ -13,9 +13,9 @@
 // GUI thread. The caller sets the texts, hands Run the work and gets the work's result back; the
 // work reports through SetText and SetPos (safe from any thread) and stops once IsCancelled is
 // true. The dialog shows only when the run (the work and the blocks it handed over) takes longer
-// than 500 ms; when the runner is destroyed, a shown dialog stays one more second and then closes
-// by itself, so the caller goes on at once; it is deleted once no window it owns (a box asked over it
-// meanwhile) is left. The work never waits for the GUI thread and never writes what the
+// than 500 ms; when the runner is destroyed, a shown dialog stays one more second (less when it is
+// closed, as at the program's quit) and then closes by itself, so the caller goes on at once; it
+// is deleted once no window it owns (a box asked over it meanwhile) is left. The work never waits for the GUI thread and never writes what the
 // GUI thread reads: it reads and decodes into objects of its own and hands them over (HandOver), and the GUI
 // thread puts them where they belong between its events; what must wait for the end of the work (a message
 // box) it hands to AfterWork. A quit of the program (QCoreApplication::exit) during the run cancels the work,

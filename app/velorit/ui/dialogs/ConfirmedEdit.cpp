@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "CPDlgThread.h"
 #include "velorit/CSportDB.h"
 #include "velorit/CSportTrack.h"
 #include "velorit/VeloritHubCodes.h"
@@ -17,7 +18,8 @@ constexpr int kReopenRetryMs = 200;
 
 bool Tell(QWidget* owner, int32_t result, bool reopenLost);
 
-// Opens the track files again that a save found rolled back, once no dialog is open, and has the
+// Opens the track files again that a save found rolled back, once no dialog is open and no progress
+// run is under way (its work may be at the project's files before its window shows), and has the
 // views show them anew.
 void ReopenLostTrackFilesWhenIdle(int delayMs) {
   static bool scheduled = false;
@@ -25,7 +27,7 @@ void ReopenLostTrackFilesWhenIdle(int delayMs) {
   scheduled = true;
   QTimer::singleShot(delayMs, QCoreApplication::instance(), [] {
     scheduled = false;
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || CPDlgThread::Running()) {
       ReopenLostTrackFilesWhenIdle(kReopenRetryMs);
       return;
     }

@@ -4,10 +4,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
-#include <filesystem>
 
-#include "velorit/CSportDB.h"
-#include "XMessageBox.h"
+#include "velorit/ui/widgets/PageFileView.h"
 
 // Lets a page load local files and inline data only.
 class CHtmlInfoPane::RequestFilter : public QWebEngineUrlRequestInterceptor {
@@ -20,7 +18,8 @@ class CHtmlInfoPane::RequestFilter : public QWebEngineUrlRequestInterceptor {
 };
 
 CHtmlInfoPane::CHtmlInfoPane(PageFileRing& files, const char16_t* caption, QWidget* parent)
-    : CWebBrowser2(parent), m_files(files), m_caption(caption), m_filter(new RequestFilter(this)) {
+    : CWebBrowser2(parent), m_files(files), m_caption(caption), m_filter(new RequestFilter(this)),
+      m_view(new PageFileView(*this)) {
   page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   page()->setUrlRequestInterceptor(m_filter);
   connect(this, &CWebBrowser2::BeforeNavigate2, this, &CHtmlInfoPane::OnBeforeNavigate);
@@ -34,21 +33,13 @@ bool CHtmlInfoPane::IsCommandUrl(const QUrl& url) {
 }
 
 bool CHtmlInfoPane::PublishPage(const std::u16string& text) {
-  const char16_t* workspace = CSportDB::Instance().GetWorkspaceFolder();
-  std::filesystem::path written;
   utWString_C error;
-  const bool ok = m_files.Write(text, std::filesystem::path(workspace ? workspace : u""), written, error);
-  if (ok) {
-    m_lastError.clear();
-  } else {
-    m_lastError = QString::fromUtf16(error.GetStr() ? error.GetStr() : u"");
-    XMessageBox(this, error.GetStr() ? error.GetStr() : u"", u"Velorit", XMB::kOk | XMB::kIconExclamation);
-  }
-  if (written.empty()) return ok;
-  m_pageUrl = QUrl::fromLocalFile(QString::fromStdU16String(written.u16string()));
-  Navigate(m_pageUrl.toString());
+  const bool ok = m_view->Show(m_files, text, error);
+  m_lastError = ok ? QString() : QString::fromUtf16(error.GetStr() ? error.GetStr() : u"");
   return ok;
 }
+
+QUrl CHtmlInfoPane::GetPageUrl() const { return QUrl(m_view->FileAddress()); }
 
 void CHtmlInfoPane::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* cancel) {
   m_currentUrl = url.toString();
@@ -64,5 +55,5 @@ void CHtmlInfoPane::OnBeforeNavigate(const QUrl& url, bool mainFrame, bool* canc
     });
     return;
   }
-  if (!mainFrame || m_pageUrl.isEmpty() || url != m_pageUrl) *cancel = true;
+  if (!mainFrame || !m_view->IsPageLoad(url)) *cancel = true;
 }

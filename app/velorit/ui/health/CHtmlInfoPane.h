@@ -9,9 +9,12 @@
 #include "CWebBrowser2.h"
 #include "velorit/PageFileRing.h"
 
+class PageFileView;
+
 // The base of the panes that show pages the program writes: a page goes into the next of the
-// class's five page files in the workspace folder and the pane is navigated to it. The pane
-// follows only the page file it was sent to last; a "cmd:" address (any letter case) is cancelled
+// class's five page files in the workspace folder and the pane is navigated to it; a page whose
+// file cannot be written or loaded is shown from memory (PageFileView). The pane follows only the
+// page it was sent to last; a "cmd:" address (any letter case) is cancelled
 // and, when the main frame of the pane's own page sent it, handed to OnPageCommand once the
 // engine's navigation test has returned; every other
 // navigation and every request for anything but a local file is refused.
@@ -25,13 +28,14 @@ class CHtmlInfoPane : public CWebBrowser2 {
 
   // The pane's tab caption.
   const char16_t* GetCaption() const { return m_caption; }
-  // Writes the complete page into the next page file and shows it. When the file cannot be
-  // written a box tells the reason and the path, and the pane still shows that file; false then.
+  // Writes the complete page into the next page file and shows it; false when the file cannot be
+  // written, and the page is shown from memory: the file is only the way to the view.
   bool PublishPage(const std::u16string& page);
   // The address of the latest navigation the pane was asked for or completed.
   const QString& GetCurrentUrl() const { return m_currentUrl; }
-  // The page file shown or being loaded; empty before the first page.
-  const QUrl& GetPageUrl() const { return m_pageUrl; }
+  // The page file shown or being loaded; empty before the first page and while the page is shown
+  // from memory.
+  QUrl GetPageUrl() const;
   // The text of the last failed write; empty after a good one.
   const QString& GetLastError() const { return m_lastError; }
 
@@ -56,5 +60,5 @@ class CHtmlInfoPane : public CWebBrowser2 {
   RequestFilter* m_filter;
   QString m_currentUrl;
   QString m_lastError;
-  QUrl m_pageUrl;
+  PageFileView* m_view;
 };

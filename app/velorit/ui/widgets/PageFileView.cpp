@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 #include "CWebBrowser2.h"
 #include "velorit/CSportDB.h"
@@ -31,7 +32,14 @@ void PageFileView::OnLoadFailed(const QUrl& url) {
   if (!m_file.isEmpty() && url == QUrl(m_file)) ShowFromMemory();
 }
 
+bool PageFileView::IsPageLoad(const QUrl& url) {
+  if (!m_file.isEmpty()) return url == QUrl(m_file);
+  // The page engine loads a text shown from memory as a data address.
+  return url.scheme() == QLatin1String("data") && std::exchange(m_memoryLoadAsked, false);
+}
+
 void PageFileView::ShowFromMemory() {
   m_file.clear();
+  m_memoryLoadAsked = true;
   m_view.ShowOwnHtml(QString::fromStdU16String(m_page), QUrl::fromLocalFile(m_folder + u'/'));
 }

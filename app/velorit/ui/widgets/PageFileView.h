@@ -27,6 +27,10 @@ class PageFileView : public QObject {
   // The file address of the page shown, empty before the first and while the page is shown from
   // memory.
   const QString& FileAddress() const { return m_file; }
+  // For a view that follows only its own page: true for a main-frame navigation to the page file
+  // shown, and for the one that shows the page from memory (the first data address after it was asked
+  // for).
+  bool IsPageLoad(const QUrl& url);
 
  private:
   void OnLoadFailed(const QUrl& url);
@@ -36,4 +40,5 @@ class PageFileView : public QObject {
   std::u16string m_page;
   QString m_folder;
   QString m_file;
+  bool m_memoryLoadAsked = false;
 };

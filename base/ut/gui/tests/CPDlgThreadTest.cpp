@@ -19,6 +19,7 @@
 
 #include "CXDialogTemplate.h"
 #include "CloseAsUser.h"
+#include "DialogOwner.h"
 #include "QtAppTest.h"
 #include "QuitDuringRun.h"
 #include "XMessageBox.h"
@@ -380,6 +381,33 @@ TEST_F(CPDlgThreadTest, ALingeringDialogThatClosesDuringTheProgramsLoopEndsNothi
       [&] { return (!lingering || !lingering->isVisible()) && ++pollsSinceClosed > 10; });
   EXPECT_TRUE(cancelled);
   EXPECT_NE(after, std::chrono::milliseconds::max()) << "the loop ended before its quit was asked";
+}
+
+// The program's quit, which closes every window, ends the progress window that lingers after its run
+// (a secondary window of the main window) instead of counting as its Cancel: the last main window's
+// close ends the program's loop also while the progress window lingers.
+TEST_F(CPDlgThreadTest, TheLastMainWindowsCloseWhileTheProgressWindowLingersEndsTheProgramsLoop) {
+  QWidget frame;
+  const platform::DialogOwner owner(&frame);
+  frame.show();
+  QPointer<CPDlg> dialog;
+  {
+    CPDlgThread progress;
+    dialog = progress.Dialog();
+    std::atomic<bool> shown{false};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { shown = shown || dialog->isVisible(); });
+    watch.start(5);
+    progress.Run([&] { waitUntil(shown); });
+  }
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  QTimer::singleShot(0, &frame, [&frame] { frame.close(); });
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  limit.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(dialog && dialog->isVisible());
 }
 
 // A quit during a run of the program's start, before its loop runs, ends that loop once it runs,

@@ -1,10 +1,13 @@
 #include <QDialogButtonBox>
 
+#include <chrono>
+
 #include "velorit/ui/activity/ActivityDialogHooks.h"
 #include "velorit/ui/activity/tests/ActivityFixture.h"
 #include "velorit/ui/activity/CActivityCmdDlg.h"
 #include "velorit/ui/activity/CActivityTreeCtrl.h"
 #include "CPNHyperLinkButton.h"
+#include "CPDlgThread.h"
 #include "velorit/ui/dialogs/CSelectTrackDlg.h"
 #include "FileSizeLimit.h"
 #include "velorit/ui/frame/PageTable.h"
@@ -256,6 +259,33 @@ TEST_F(ActivityCmdDlgTest, ADriftRemovalAFullDiskRollsBackIsToldLostAndTheActivi
   EXPECT_GT(removed, 0u);
   EXPECT_EQ(messages, std::vector<std::string>{std::to_string(removed) + " drift points corrected"});
   EXPECT_FALSE(db.GetSaveFailure().Failed());
+}
+
+// The reopening after a rolled-back removal waits for a progress run that starts before it (as it
+// waits for an open box), also before the run's window shows: it opens files and saves the project,
+// which the run's work may be at.
+TEST_F(ActivityCmdDlgTest, TheReopeningAfterARolledBackRemovalWaitsForAProgressRun) {
+  CSportTrack* ride = MakeDriftyRide();
+  ASSERT_NE(ride, nullptr);
+  ASSERT_EQ(db.SaveAll(), 0);
+  Select(ride);
+  {
+    testsupport::FileSizeLimit full(512);
+    panel.driftLink()->click();
+  }
+  ASSERT_TRUE(CSportTrack::HasLostTrackFiles());
+  bool reopenedDuringTheRun = false;
+  CPDlgThread run;
+  run.RunHere([&] {
+    // Shorter than the delay before the run's window shows.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(CPDlgThread::kShowDelayMs / 2);
+    while (std::chrono::steady_clock::now() < end) {
+      run.BetweenBlocks();
+      reopenedDuringTheRun = reopenedDuringTheRun || !CSportTrack::HasLostTrackFiles();
+    }
+  });
+  EXPECT_FALSE(reopenedDuringTheRun);
+  EXPECT_TRUE(CommandsQtApp::waitFor([] { return !CSportTrack::HasLostTrackFiles(); })) << "after the run";
 }
 
 }  // namespace

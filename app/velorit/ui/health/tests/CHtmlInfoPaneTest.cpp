@@ -1,20 +1,18 @@
 #include "velorit/ui/health/CHtmlInfoPane.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QWebEngineSettings>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "velorit/ui/health/CItemInfoWeb.h"
 #include "velorit/ui/health/CLapInfoWeb.h"
 #include "velorit/ui/health/CSkiLapInfoWeb.h"
 #include "velorit/ui/health/CWeightCtrlFitnessStatusWebInfo.h"
 #include "velorit/ui/health/CWeightCtrlPaneWebInfo.h"
-#include "CXDialogTemplate.h"
 #include "velorit/ui/health/tests/HealthFixture.h"
-#include "XMessageBox.h"
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -132,32 +130,56 @@ TEST_F(CHtmlInfoPaneTest, CommandAddressesRunInAnyCaseAndNoOtherAddressIsFollowe
   ASSERT_TRUE(waitFor([&] { return run.size() == 4; })) << "the page itself still sends commands";
 }
 
-TEST_F(CHtmlInfoPaneTest, AFailedWriteIsReportedInABoxAndThePaneStillGoesToThatFile) {
-  CWeightCtrlPaneWebInfo pane;
-  CWeightCtrlPaneWebInfo::Files().ResetCounter();
-  ASSERT_TRUE(pane.PublishPage(u"<html><body>old</body></html>"));
-  ASSERT_TRUE(waitFor([&] { return ShowsPage(pane); }));
-  // The next file's name is taken by a folder.
-  const std::filesystem::path blocked = Workspace() / "WeightCtrlPaneInfoTempFile1.htm";
-  std::filesystem::create_directories(blocked / "x");
-  QString box;
-  OnNextModal([&box](QWidget* modal) {
-    auto* dialog = qobject_cast<CXDialogTemplate*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    for (QLabel* label : dialog->findChildren<QLabel*>())
-      if (!label->text().isEmpty()) box = label->text();
-    dialog->Button(XMB::kIdOk)->click();
-  });
-  EXPECT_FALSE(pane.PublishPage(u"<html><body>new</body></html>"));
-  EXPECT_TRUE(ModalHandled());
-  EXPECT_TRUE(box.contains(QString::fromStdString(blocked.string()))) << box.toStdString();
-  EXPECT_TRUE(pane.GetLastError().contains(QString::fromStdString(blocked.string())));
-  EXPECT_EQ(pane.GetPageUrl(), QUrl::fromLocalFile(QString::fromStdString(blocked.string())))
-      << "the pane is sent to the file name all the same";
-  // The next page is written and shown again.
-  ASSERT_TRUE(pane.PublishPage(u"<html><body>next</body></html>"));
-  ASSERT_TRUE(waitFor([&] { return ShowsPage(pane); }));
-  EXPECT_EQ(PlainText(pane), QStringLiteral("next"));
+// A page whose file cannot be written, or cannot be loaded (under a file size limit the page engine
+// cannot make its buffers either), is shown from memory without a box: its commands run and no other
+// address is followed; the next page that can be shown from its file is shown from there again.
+TEST_F(CHtmlInfoPaneTest, APageWhoseFileCannotBeWrittenOrLoadedIsShownFromMemoryWithItsCommands) {
+  struct Case {
+    const char* name;
+    std::function<void()> block;
+    bool written;
+  };
+  std::optional<testsupport::FileSizeLimit> limit;
+  const Case cases[] = {
+      {"unwritable", [&] { std::filesystem::create_directories(Workspace() / "CalendarItemInfoTempFile0.htm" / "x"); },
+       false},
+      {"size limit", [&] { limit.emplace(1'024'000); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CItemInfoWeb pane;
+    pane.show();
+    std::vector<CSportDate> edits;
+    pane.SetEditInfoFn([&](const CSportDate& day) { edits.push_back(day); });
+    CItemInfoWeb::Files().ResetCounter();
+    std::filesystem::remove_all(Workspace() / "CalendarItemInfoTempFile0.htm");
+    c.block();
+    OnNextModal([](QWidget* modal) { modal->close(); });
+    pane.ShowPage(CSportDate(2024, 5, 6), u"<html><body>day</body></html>");
+    ASSERT_TRUE(waitFor([&] { return !pane.IsLoading() && PlainText(pane) == QStringLiteral("day"); }));
+    EXPECT_FALSE(ModalHandled()) << "no box";
+    EXPECT_EQ(pane.GetLastError().isEmpty(), c.written) << pane.GetLastError().toStdString();
+    EXPECT_TRUE(pane.GetPageUrl().isEmpty());
+    EXPECT_TRUE(pane.ShowsOwnPage());
+
+    auto go = [&](const char* address) {
+      pane.page()->runJavaScript(QStringLiteral("window.location = '%1';").arg(QLatin1String(address)));
+    };
+    go("cmd:editInfo");
+    ASSERT_TRUE(waitFor([&] { return edits.size() == 1; }));
+    EXPECT_EQ(edits[0], CSportDate(2024, 5, 6));
+    go("http://127.0.0.1/");
+    settle(300);
+    EXPECT_EQ(PlainText(pane), QStringLiteral("day")) << "not followed";
+
+    limit.reset();
+    pane.ShowPage(CSportDate(2024, 5, 7), u"<html><body>next</body></html>");
+    ASSERT_TRUE(waitFor([&] { return ShowsPage(pane); }));
+    EXPECT_EQ(PlainText(pane), QStringLiteral("next"));
+    EXPECT_EQ(pane.GetPageUrl(),
+              QUrl::fromLocalFile(QString::fromStdString((Workspace() / "CalendarItemInfoTempFile1.htm").string())));
+    EXPECT_TRUE(pane.GetLastError().isEmpty());
+  }
 }
 
 }  // namespace
