@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "vrkObj.h"
 
@@ -88,7 +89,7 @@ class CPhoto {
   // Any thread: writes a thumbnail as a JPEG file; false when there is none or it cannot be saved.
   static bool SaveThumbnail(const QImage& thumbnail, const std::u16string& path);
   // A JPEG or TIFF copy whose longer side is at most size, with the photo's EXIF data; size 0
-  // copies the file. A failure leaves no file at path.
+  // copies the file. The copy replaces a file at path whole; a failure leaves path as it was.
   bool SaveScaledImage(const std::u16string& path, uint32_t size) const;
   // Rotation for display (13 clockwise, 14 half turn, 15 counter-clockwise, 16 and 17 flips): a
   // rotated copy in the photo's private folder becomes the working file; the photo file is not
@@ -212,8 +213,11 @@ class CPhoto {
   std::shared_ptr<QTemporaryDir> m_rotationFolder;
 };
 
-// The scaled copy of a JPEG or TIFF file (see CPhoto::SaveScaledImage); safe on any thread.
-bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size);
+// The scaled copy of a JPEG or TIFF file (see CPhoto::SaveScaledImage); safe on any thread. The
+// copy replaces a file at the path whole or not at all; when writing it failed, the write's reason
+// goes to writeError (left alone for a picture that could not be read).
+bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size,
+                         std::error_code* writeError = nullptr);
 // "<prefix><record id>.jpg"; empty without a file record.
 std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix);
 // The base path with ".r" before its extension.

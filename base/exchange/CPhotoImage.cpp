@@ -1,5 +1,6 @@
 #include <turbojpeg.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -15,6 +16,7 @@
 #include "ExifToolRunner.h"
 #include "FileReplace.h"
 #include "PhotoFileWrite.h"
+#include "PhotoScale.h"
 #include "RunTempDir.h"
 
 namespace {
@@ -44,18 +46,25 @@ QImage LoadJpegOrTiff(const QString& path, QByteArray& format) {
   return reader.read();
 }
 
-// Copies every EXIF item of the source onto the target file in place.
-bool CopyExif(const QString& source, const QString& target) {
+// The encoded picture with every EXIF item of the source file; empty when either cannot be read.
+std::string WithExif(const QString& source, const QByteArray& encoded) {
   try {
     auto in = Exiv2::ImageFactory::open(source.toStdString());
     in->readMetadata();
-    auto out = Exiv2::ImageFactory::open(target.toStdString());
+    auto out = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
+                                         static_cast<long>(encoded.size()));
     out->readMetadata();
     out->setExifData(in->exifData());
     out->writeMetadata();
-    return true;
+    Exiv2::BasicIo& io = out->io();
+    if (io.open() != 0) return {};
+    std::string bytes(static_cast<size_t>(io.size()), '\0');
+    const long read = io.read(reinterpret_cast<Exiv2::byte*>(bytes.data()), static_cast<long>(bytes.size()));
+    io.close();
+    if (read != static_cast<long>(bytes.size())) return {};
+    return bytes;
   } catch (const std::exception&) {
-    return false;
+    return {};
   }
 }
 
@@ -215,9 +224,14 @@ bool CPhoto::SaveThumbnail(const QImage& thumbnail, const std::u16string& path) 
   return !thumbnail.isNull() && thumbnail.save(Q(path), "JPEG", 100);
 }
 
-bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size) {
-  const QString target = Q(path);
-  if (size == 0) return static_cast<bool>(ReplaceFileWithCopy(std::filesystem::path(source), std::filesystem::path(path)));
+bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size,
+                         std::error_code* writeError) {
+  // The file is written once, whole, and the write's own result tells why it failed.
+  const auto written = [writeError](const FileReplaceResult& result) {
+    if (writeError) *writeError = result.error;
+    return static_cast<bool>(result);
+  };
+  if (size == 0) return written(ReplaceFileWithCopy(std::filesystem::path(source), std::filesystem::path(path)));
   QByteArray format;
   QImage image = LoadJpegOrTiff(Q(source), format);
   if (image.isNull()) return false;
@@ -232,14 +246,15 @@ bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& pat
     h = limit;
     w = limit * w0 / h0;
   }
-  QImage scaled =
-      image.scaled(static_cast<int>(std::max<int64_t>(w, 1)), static_cast<int>(std::max<int64_t>(h, 1)),
-                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (!scaled.save(target, format.constData(), 100) || !CopyExif(Q(source), target)) {
-    QFile::remove(target);
+  const QImage scaled = ScalePhotoDown(
+      image, QSize(static_cast<int>(std::max<int64_t>(w, 1)), static_cast<int>(std::max<int64_t>(h, 1))));
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  if (scaled.isNull() || !buffer.open(QIODevice::WriteOnly) || !scaled.save(&buffer, format.constData(), 100))
     return false;
-  }
-  return true;
+  const std::string bytes = WithExif(Q(source), encoded);
+  if (bytes.empty()) return false;
+  return written(ReplaceFileWithBytes(std::filesystem::path(path), bytes));
 }
 
 bool CPhoto::SaveScaledImage(const std::u16string& path, uint32_t size) const {

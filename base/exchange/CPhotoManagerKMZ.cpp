@@ -248,11 +248,13 @@ bool CPhotoManager::ExportPhotoFiles(const std::u16string& folder, uint32_t size
   CopyFailure_S refused;
   // One copy; a disk that refuses it refuses the copies after it as well, and ends the run.
   const auto save = [&refused](const Copy& copy, const std::u16string& target, uint32_t scale) {
-    errno = 0;
-    if (SaveScaledPhotoCopy(copy.source, target, scale)) return true;
-    const int reason = errno;
-    if (reason == ENOSPC || reason == EFBIG || reason == EDQUOT || reason == EROFS)
-      refused = {target, std::error_code(reason, std::generic_category())};
+    std::error_code written;
+    if (SaveScaledPhotoCopy(copy.source, target, scale, &written)) return true;
+    const std::error_condition reason = written.default_error_condition();
+    const int code = reason.value();
+    if (reason.category() == std::generic_category() &&
+        (code == ENOSPC || code == EFBIG || code == EDQUOT || code == EROFS))
+      refused = {target, written};
     return false;
   };
   const bool whole = Offloaded(photoRun, [&] {

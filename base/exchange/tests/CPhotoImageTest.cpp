@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <iterator>
+#include <system_error>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -80,18 +82,57 @@ TEST_F(CPhotoImageTest, ScaledCopies) {
   EXPECT_FALSE(fs::exists(none));
 }
 
-// A copy of the photo at its own size replaces the copy made before whole or not at all.
-TEST_F(CPhotoImageTest, AnUnscaledCopyThatCannotBeWrittenWholeKeepsTheOldCopy) {
+// A copy, scaled or at the photo's own size, replaces the copy made before whole or not at all, and
+// a copy the disk refuses tells the write's own reason.
+TEST_F(CPhotoImageTest, ACopyThatCannotBeWrittenWholeKeepsTheOldCopyAndTellsWhy) {
   temp().writeFile("big.jpg", std::string(256 * 1024, 'p'));
-  const fs::path copy = temp().writeFile("copy.jpg", "the old copy");
-  {
-    testsupport::FileSizeLimit limit(64 * 1024);
-    EXPECT_FALSE(SaveScaledPhotoCopy((tempPath() / "big.jpg").u16string(), copy.u16string(), 0));
+  const fs::path photo = Picture("photo.jpg", 300, 200);
+  struct Case {
+    const char* name;
+    fs::path source;
+    uint32_t size;
+    rlim_t limit;
+  };
+  const Case cases[] = {{"unscaled", tempPath() / "big.jpg", 0, 64 * 1024}, {"scaled", photo, 64, 100}};
+  for (const Case& c : cases) {
+    const fs::path copy = temp().writeFile("copy.jpg", "the old copy");
+    std::error_code written;
+    {
+      testsupport::FileSizeLimit limit(c.limit);
+      EXPECT_FALSE(SaveScaledPhotoCopy(c.source.u16string(), copy.u16string(), c.size, &written)) << c.name;
+    }
+    EXPECT_EQ(written, std::errc::file_too_large) << c.name << ": " << written.message();
+    EXPECT_EQ(testsupport::TempDir::readFile(copy), "the old copy") << c.name;
+    EXPECT_FALSE(fs::exists(ReplacementFileOf(copy))) << c.name;
+    EXPECT_TRUE(SaveScaledPhotoCopy(c.source.u16string(), copy.u16string(), c.size, &written)) << c.name;
+    EXPECT_FALSE(written) << c.name;
   }
-  EXPECT_EQ(testsupport::TempDir::readFile(copy), "the old copy");
-  EXPECT_FALSE(fs::exists(ReplacementFileOf(copy)));
-  EXPECT_TRUE(SaveScaledPhotoCopy((tempPath() / "big.jpg").u16string(), copy.u16string(), 0));
-  EXPECT_EQ(fs::file_size(copy), 256u * 1024u);
+  EXPECT_EQ(SizeOf(tempPath() / "copy.jpg"), QSize(64, 42));
+  EXPECT_EQ(ReadBackTags(tempPath() / "copy.jpg").value("Model").toString(), QStringLiteral("Test"));
+  // A picture that cannot be read is no write that failed.
+  std::error_code unread;
+  EXPECT_FALSE(SaveScaledPhotoCopy((tempPath() / "big.jpg").u16string(), (tempPath() / "none.jpg").u16string(), 64,
+                                   &unread));
+  EXPECT_FALSE(unread);
+  EXPECT_FALSE(fs::exists(tempPath() / "none.jpg"));
+}
+
+// A scaled copy of a large photo is made on the calling thread alone: no thread of Qt's pool, which
+// a worker's copies and the interface thread would share, works on it.
+TEST_F(CPhotoImageTest, AScaledCopyOfALargePhotoStartsNoOtherThread) {
+  const auto threads = [] {
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+  };
+  for (const char* format : {"JPEG", "TIFF"}) {
+    const fs::path small = Picture(std::string("small.") + format, 40, 30, format);
+    const fs::path large = Picture(std::string("large.") + format, 2400, 1800, format);
+    // What the first copy of a format sets up once (its plugin) is not counted.
+    ASSERT_TRUE(SaveScaledPhotoCopy(small.u16string(), (tempPath() / "s").u16string(), 20)) << format;
+    const auto before = threads();
+    ASSERT_TRUE(SaveScaledPhotoCopy(large.u16string(), (tempPath() / "l").u16string(), 800)) << format;
+    EXPECT_EQ(threads(), before) << format;
+    EXPECT_EQ(SizeOf(tempPath() / "l"), QSize(800, 600)) << format;
+  }
 }
 
 TEST_F(CPhotoImageTest, Names) {
