@@ -7,6 +7,7 @@
 #include "CFileInfo.h"
 #include "CPhotoManager.h"
 #include "wayfarn/DriftStateTable.h"
+#include "FileCopy.h"
 #include "FolderUtils.h"
 #include "IconMgr.h"
 #include "wayfarn/ImageGridStore.h"
@@ -267,7 +268,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
   FileReplaceResult copied;
   RunStore(m_storeRun, [&](const LockWait_F&) {
     copied = made.Begin();
-    if (copied) copied = ReplaceEntryWithCopy(source, StagingOf(made));
+    if (copied) copied = ReplaceEntryWithCopy(ToFsPath(source), made.Staging());
     if (copied) copied = made.Finish();
   });
   if (!copied) {
@@ -387,7 +388,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   SetProjectFolder(working);
   ProjectIconMgr::Instance().SetFolders(working, stored);
   m_attachments.LoadFiles(m_storedAttachFolder);
-  m_attachments.SetAllMarks(utStagedFolder_C::kStored);
+  m_attachments.SetAllMarks(kMarkUnchanged);
   return m_project;
 }
 
@@ -416,13 +417,13 @@ int32_t WorkspaceMgr::SaveProject() {
   const utWString_C unplaced = Stage(save);
   if (!unplaced.IsEmpty()) {
     Format(m_saveFailure, u"%s: an entry cannot be stored there", unplaced.GetStr());
-    return kFolderFailed;
+    return kCopyBackFailed;
   }
   // From here on the working copy may hold what the stored project lacks; the removals are noted
   // in it first, so that its work, offered after a run ended during the save, is stored whole.
   if (const FileReplaceResult noted = m_workingCopy.NoteRemovals(save.Removals()); !noted) {
     m_saveFailure.Assign(noted.Message().c_str());
-    return kFolderFailed;
+    return kCopyBackFailed;
   }
   utWString_C leftOut;
   m_edits.Settled();
@@ -445,12 +446,12 @@ int32_t WorkspaceMgr::SaveProject() {
   });
   if (!save.Committed()) {
     m_saveFailure.Assign(stored.Message().c_str());
-    return kFolderFailed;
+    return kCopyBackFailed;
   }
   m_imageGrid.Saved();
   ProjectIconMgr::Instance().Saved();
   m_attachments.LoadFiles(m_storedAttachFolder);
-  m_attachments.SetAllMarks(utStagedFolder_C::kStored);
+  m_attachments.SetAllMarks(kMarkUnchanged);
   // Only now has the work reached the stored project whole; an edit confirmed while the file work
   // ran is not in it and keeps the trip modified.
   const bool editedMeanwhile = m_edits.Pending();
@@ -466,7 +467,7 @@ int32_t WorkspaceMgr::SaveProject() {
 bool WorkspaceMgr::HasUnsavedWork() const { return !m_document || m_document->IsModified(); }
 
 utWString_C WorkspaceMgr::Stage(SaveTransaction& save) const {
-  m_imageGrid.Stage(save);
+  if (!m_imageGrid.Stage(save)) return m_imageGrid.GetStoredFolder();
   if (!StageAttachments(save)) return m_storedAttachFolder;
   if (!ProjectIconMgr::Instance().Stage(save)) return ProjectIconMgr::Instance().GetStoredIconFolder();
   return utWString_C();
@@ -737,12 +738,12 @@ bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
     utWString_C from;
     utWString_C to;
     switch (m_attachments.GetMark(i)) {
-      case utStagedFolder_C::kAdded:
+      case kMarkChanged:
         if (!EntryPathInFolder(m_workingAttachFolder, name, from) || !EntryPathInFolder(m_storedAttachFolder, name, to))
           return false;
         save.ReplaceTreeWithCopies(ToFsPath(from), ToFsPath(to));
         break;
-      case utStagedFolder_C::kRemoved: {
+      case kMarkRemoved: {
         if (!IsPlainEntryName(name)) return false;
         const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
         if (!found.IsEmpty()) save.Remove(ToFsPath(found));
@@ -761,11 +762,11 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
   std::error_code ignored;
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const int32_t mark = m_attachments.GetMark(i);
-    if (mark == utStagedFolder_C::kRemoved) continue;
+    if (mark == kMarkRemoved) continue;
     utWString_C from;
     utWString_C to;
     const utWString_C& folder =
-        mark == utStagedFolder_C::kAdded ? m_workingAttachFolder : m_storedAttachFolder;
+        mark == kMarkChanged ? m_workingAttachFolder : m_storedAttachFolder;
     if (!EntryPathInFolder(folder, m_attachments.GetName(i), from) ||
         !EntryPathInFolder(targetFolder, m_attachments.GetName(i), to)) {
       // Named as the trip holds it; a link that leads out of the trip is never followed.
@@ -775,7 +776,7 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
           {named, link ? std::error_code(SaveError::kLinkOutside) : std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
-    result.KeepFirstFailure(ReplaceEntryWithCopy(from, to));
+    result.KeepFirstFailure(ReplaceEntryWithCopy(ToFsPath(from), ToFsPath(to)));
   }
   return result;
 }
@@ -783,10 +784,10 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
 utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const int32_t mark = m_attachments.GetMark(i);
-    if (mark == utStagedFolder_C::kRemoved || CompareTextNoCase(m_attachments.GetName(i), name.GetStr()) != 0)
+    if (mark == kMarkRemoved || CompareTextNoCase(m_attachments.GetName(i), name.GetStr()) != 0)
       continue;
     utWString_C path;
-    EntryPathInFolder(mark == utStagedFolder_C::kAdded ? m_workingAttachFolder : m_storedAttachFolder,
+    EntryPathInFolder(mark == kMarkChanged ? m_workingAttachFolder : m_storedAttachFolder,
                       m_attachments.GetName(i), path);
     return path;
   }

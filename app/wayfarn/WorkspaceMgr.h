@@ -10,7 +10,7 @@
 #include "StoreRun.h"
 #include "wayfarn/TripArchive.h"
 #include "WorkingCopy.h"
-#include "wayfarn/utStagedFolder.h"
+#include "FolderMirror.h"
 #include "utStrPairList.h"
 #include "utWString.h"
 
@@ -48,7 +48,8 @@ class WorkspaceMgr {
     kNoSuchProject = 17,
     kMoveFailed = 18,
     kSaveFailed = 20,
-    kNoTemplate = 21,
+    kCopyBackFailed = 21,  // the save could not be stored (nothing of it was); the working copy is kept
+    kNoTemplate = 22,
     kInUse = 25,  // the trip is open in another running program, which holds it
     // 26 to 31: the trip archive's codes (TripArchive.h).
     kLockRefused = 32,  // the trip's lock file is not a plain file of the user's (see TripLockFile)
@@ -91,7 +92,7 @@ class WorkspaceMgr {
   // A number that changes with every open and close of a trip, told on the hub or not: a pointer
   // taken into a trip is good only while this number is the one it was taken under.
   uint64_t GetTripGeneration() const { return m_tripGeneration; }
-  utStagedFolder_C& GetImageGridStore() { return m_imageGrid; }
+  FolderMirror& GetImageGridMirror() { return m_imageGrid; }
 
   // Templates: sub-folders of the template folder, named exactly (case counts). SaveAsTemplate
   // saves the open project and copies it under the name beside the template folder's entries;
@@ -131,9 +132,10 @@ class WorkspaceMgr {
   // (kLockRefused), and nothing waits on a pipe.
   utWString_C TripLockFile(const utWString_C& name) const;
   // Stores the description, the database, the logs, the staged grids, icons and attachments as one
-  // save (SaveTransaction): all of it or nothing. kSaveFailed when the
-  // database could not be committed, or was without some objects (the rest is stored), kFolderFailed when a copy failed; until a save has reached the
-  // stored project whole, the working copy keeps its mark and is kept when the project closes.
+  // save (SaveTransaction): all of it or nothing. kSaveFailed when the database could not be
+  // committed, or was without some objects (the rest is stored), kCopyBackFailed when the save could
+  // not be stored; until a save has reached the stored project whole, the working copy keeps its
+  // mark and is kept when the project closes.
   int32_t SaveProject();
   // How the file work of every save runs (StoreRun.h), also the copies of Save As and of templates;
   // empty: on the calling thread.
@@ -233,7 +235,7 @@ class WorkspaceMgr {
   utWString_C m_workspaceFolder;  // ends with a separator
   utWString_C m_programFolder;
   utWString_C m_templateFolder;
-  utStagedFolder_C m_imageGrid;
+  FolderMirror m_imageGrid;
   utWString_C m_workingAttachFolder;
   utStrPairList_C m_attachments;
   utWString_C m_activeProjectFolder;

@@ -293,7 +293,7 @@ TEST_F(TravelWorkspaceTest, AFailedCopyBackIsReportedAndTheWorkingCopyStays) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
   const fs::path working = Working();
   fs::remove_all(Stored("Trip"));
-  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kCopyBackFailed);
   EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kDeleteFailed);
   EXPECT_TRUE(fs::exists(working / "oxuser.poi")) << "the edits are not thrown away";
 }
@@ -752,7 +752,7 @@ TEST_F(TravelWorkspaceTest, OpeningConvertsTheOlderPictureFolder) {
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Old") / "imagegrid" / "a.JPG" / "index"),
             "1\n7 1 240 640 480");
   EXPECT_FALSE(fs::exists(Stored("Old") / "image"));
-  EXPECT_FALSE(mgr.GetImageGridStore().PathOf(Wide(u"a.JPG")).IsEmpty());
+  EXPECT_FALSE(mgr.GetImageGridMirror().PathOf(Wide(u"a.JPG")).IsEmpty());
   ASSERT_NE(mgr.OpenProject(Wide(u"Mixed"), error), nullptr);
   EXPECT_TRUE(fs::exists(Stored("Mixed") / "imagegrid" / "a.JPG" / "index"));
   EXPECT_TRUE(fs::exists(Stored("Mixed") / "image" / "broken.png")) << "what was not carried over stays";
@@ -1091,7 +1091,7 @@ TEST_F(AnsweredTripTest, AKilledRunsCommittedRemovalReachesTheTripWithYes) {
   ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   utStrPairList_C& list = mgr.GetAttachments();
   ASSERT_EQ(list.GetCount(), 1);
-  list.SetMark(0, utStagedFolder_C::kRemoved);
+  list.SetMark(0, kMarkRemoved);
   ChangeTrip(mgr);
   document.modified = true;
   ASSERT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);

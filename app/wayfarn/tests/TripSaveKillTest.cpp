@@ -13,7 +13,7 @@
 #include "wayfarn/WorkspaceMgr.h"
 #include "ZipTestArchive.h"
 #include "utList.h"
-#include "wayfarn/utStagedFolder.h"
+#include "FolderMirror.h"
 #include "utStrPairList.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
@@ -52,7 +52,7 @@ bool EditTrip(const fs::path& root, int n) {
     return false;
   return project_saves::EditAttachments(Mgr().GetAttachments(),
                                         ToFsPath(Mgr().GetProjectFolder()) / "attachfile", n,
-                                        utStagedFolder_C::kAdded, utStagedFolder_C::kRemoved);
+                                        kMarkChanged, kMarkRemoved);
 }
 
 struct TripSave {

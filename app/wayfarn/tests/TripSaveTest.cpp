@@ -6,7 +6,7 @@ namespace {
 
 struct TripWorkspace {
   using Manager = WorkspaceMgr;
-  static constexpr int32_t kCopyFailed = WorkspaceMgr::kFolderFailed;
+  static constexpr int32_t kCopyFailed = WorkspaceMgr::kCopyBackFailed;
   static vrkProject_C* Create(WorkspaceMgr& mgr, const utWString_C& name) {
     utWString_C used = name;
     int32_t error = -1;
