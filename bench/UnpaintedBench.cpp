@@ -53,7 +53,7 @@
 #include "PageSchemes.h"
 #include "wayfarn/ui/shell/ProgramHooks.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/commands/trackCmdObj.h"
 #include "utLangString.h"
 #include "utUtf8Text.h"
@@ -115,10 +115,10 @@ class WayfarnRun {
  public:
   WayfarnRun(const char* name, int tracks, int pointsPerTrack, int placemarks) {
     // A document of an earlier run is gone.
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    TripMgr& workspace = TripMgr::Instance();
     workspace.SetDocument(nullptr);
     m_trip.emplace(name, tracks, pointsPerTrack, placemarks);
-    if (!m_trip->project || workspace.SaveProject() != WorkspaceMgr::kOk) return;
+    if (!m_trip->project || workspace.SaveProject() != TripMgr::kOk) return;
     workspace.CloseProject(false);
     CRegistrySetting::g_SetWorkspaceLocation(BenchWide(m_trip->folder.Path("ws")));
     CRegistrySetting::g_SetImportWizardOnStartup(false);
@@ -140,8 +140,8 @@ class WayfarnRun {
     CPhotoManager::GetInstance().SetCurrentPhoto(nullptr);
     CPhotoManager::GetInstance().ClearAll();
     CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
-    WorkspaceMgr::Instance().CloseProject(false);
-    WorkspaceMgr::Instance().SetDocument(nullptr);
+    TripMgr::Instance().CloseProject(false);
+    TripMgr::Instance().SetDocument(nullptr);
   }
   WayfarnRun(const WayfarnRun&) = delete;
   WayfarnRun& operator=(const WayfarnRun&) = delete;
@@ -151,7 +151,7 @@ class WayfarnRun {
   CmyPOIDoc& Document() const { return *m_app->Document(); }
   fs::path Path(const std::string& name) const { return m_trip->folder.Path(name); }
   vrkObj_C* FirstPlacemark() const {
-    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+    vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
     return trip ? trip->FindObject(kVrkPOI, m_trip->firstPlacemarkId) : nullptr;
   }
   // The program's hooks set again, after a comparison took one away.
@@ -318,10 +318,10 @@ WayfarnRun* LargeTrip() {
 // The large trip opened again as the trip manager's Open opens it (the trip's own name chosen);
 // false with the error set on the state.
 bool Open(WayfarnRun& run, Gaps& gaps, benchmark::State& state) {
-  const utWString_C name = WorkspaceMgr::Instance().GetActiveProjectName();
+  const utWString_C name = TripMgr::Instance().GetProjectName();
   bool opened = false;
   run.MeasureCall([&] { opened = run.Document().OpenProject(name); }, gaps);
-  if (!opened || !WorkspaceMgr::Instance().GetActiveProject()) {
+  if (!opened || !TripMgr::Instance().GetActiveProject()) {
     state.SkipWithError("the trip did not open");
     return false;
   }
@@ -346,7 +346,7 @@ void BM_OpenLargeTrip(benchmark::State& state) {
   // the program's open run.
   Gaps inline_;
   if (opened) {
-    WorkspaceMgr::Instance().SetOpenRun({});
+    TripMgr::Instance().SetOpenRun({});
     Open(*run, inline_, state);
     run->InstallHooks();
   }
@@ -368,8 +368,8 @@ bool Change(WayfarnRun& run, SaveChange change, int n) {
     info.name = utWString_C(utFromUtf8("Renamed " + std::to_string(n)).c_str());
     trackCmdObj_C::Instance().SetObjectProperty(run.FirstPlacemark(), info);
   } else {
-    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
-    if (!trip || !AddBenchTrack(trip, WorkspaceMgr::Instance().GetRouteType(), 100 + n, 50000)) return false;
+    vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
+    if (!trip || !AddBenchTrack(trip, TripMgr::Instance().GetRouteType(), 100 + n, 50000)) return false;
     run.Document().SetModifiedFlag(true);
   }
   return run.Document().IsModified();
@@ -412,7 +412,7 @@ void BM_SaveLargeTrip(benchmark::State& state) {
   // without the program's store run.
   Gaps inline_;
   if (saved) {
-    WorkspaceMgr::Instance().SetStoreRun({});
+    TripMgr::Instance().SetStoreRun({});
     saved = Save(*run, change, ++changes, inline_, state);
     run->InstallHooks();
   }

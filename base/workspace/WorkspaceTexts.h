@@ -55,6 +55,7 @@ enum WorkspaceTextId : uint32_t {
   IDS_WS_STRANDED_KEPT = 4641,
   IDS_WS_STRANDED_FAILED = 4642,
   IDS_WS_PROJECT_THERE = 4643,
+  IDS_WS_LATE_EDITS_KEPT = 4644,
 };
 
 inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
@@ -109,6 +110,10 @@ inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
     {IDS_WS_STRANDED_KEPT, u"%s They are not offered again.", nullptr},
     {IDS_WS_STRANDED_FAILED, u"The unsaved changes could not be stored: %s.\nThey are kept in \"%s\".", nullptr},
     {IDS_WS_PROJECT_THERE, u"%s: a project is there already", nullptr},
+    {IDS_WS_LATE_EDITS_KEPT,
+     u"Saved as %s, but without the change made during the copy, which could not be written: %s.\n"
+     u"That change is kept in %s, which stays open; save it, or save it under a new name again.",
+     nullptr},
     {IDS_WS_RECORD_REFUSED,
      u"The last save of %s left a record that is not used; what was stored before it is opened:\n%s", nullptr},
     {IDS_WS_RECORDS_REFUSED,
