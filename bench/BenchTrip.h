@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BenchFolder.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utFileTime.h"
 #include "utUtf8Text.h"
 #include "vrkLineLayout.h"
@@ -50,9 +50,9 @@ struct BenchTrip {
 
   BenchTrip(const char* name, int tracks, int pointsPerTrack, int placemarks, double zigzag = 0.0)
       : folder(name) {
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    TripMgr& workspace = TripMgr::Instance();
     workspace.SetInstallDir(BenchWide(std::filesystem::path(WAYFARN_PROGRAM_FOLDER)), BenchWide(folder.Path("data")));
-    if (workspace.SetWorkspaceFolder(BenchWide(folder.Path("ws"))) != WorkspaceMgr::kOk) return;
+    if (workspace.SetWorkspaceFolder(BenchWide(folder.Path("ws"))) != TripMgr::kOk) return;
     utWString_C tripName(u"Bench");
     int32_t error = 0;
     project = workspace.NewProject(tripName, error, false);
@@ -66,5 +66,5 @@ struct BenchTrip {
       if (poi && firstPlacemarkId == 0) firstPlacemarkId = poi->GetID();
     }
   }
-  ~BenchTrip() { WorkspaceMgr::Instance().CloseProject(false); }
+  ~BenchTrip() { TripMgr::Instance().CloseProject(false); }
 };

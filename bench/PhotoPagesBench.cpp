@@ -27,7 +27,7 @@
 #include "wayfarn/CRegistrySetting.h"
 #include "wayfarn/PhotoGridCells.h"
 #include "wayfarn/PhotoStripGeometry.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct Trip {
 
   Trip() {
     fs::create_directories(folder.Path("program"));
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    TripMgr& workspace = TripMgr::Instance();
     workspace.SetInstallDir(Wide(folder.Path("program")), Wide(folder.Path("data")));
     workspace.SetWorkspaceFolder(Wide(folder.Path("ws")));
     utWString_C name(u"Bench");
@@ -59,7 +59,7 @@ struct Trip {
   ~Trip() {
     CPhotoManager::GetInstance().ClearAll();
     CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
-    WorkspaceMgr::Instance().CloseProject(false);
+    TripMgr::Instance().CloseProject(false);
   }
   void Use(const std::vector<fs::path>& files) {
     CPhotoManager& manager = CPhotoManager::GetInstance();

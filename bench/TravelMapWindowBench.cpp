@@ -20,7 +20,7 @@
 #include "wayfarn/ui/maps/CRMapView.h"
 #include "wayfarn/ui/maps/MapHandleGeometry.h"
 #include "MapPathPainter.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utList.h"
 #include "wayfarn/ui/maps/vrkLineHdl_C.h"
 #include "vrkLineLayout.h"
@@ -48,9 +48,9 @@ struct Scene {
   double centerLon = 0.0, centerLat = 0.0;
 
   Scene() {
-    WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+    TripMgr& mgr = TripMgr::Instance();
     mgr.SetInstallDir(Wide(folder.filePath(QStringLiteral("program"))), Wide(folder.filePath(QStringLiteral("data"))));
-    if (mgr.SetWorkspaceFolder(Wide(folder.filePath(QStringLiteral("ws")))) != WorkspaceMgr::kOk) return;
+    if (mgr.SetWorkspaceFolder(Wide(folder.filePath(QStringLiteral("ws")))) != TripMgr::kOk) return;
     utWString_C name(u"Bench");
     int32_t error = 0;
     project = mgr.NewProject(name, error, false);
@@ -231,6 +231,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   SharedSlot().reset();
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   return 0;
 }

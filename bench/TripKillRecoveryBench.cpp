@@ -2,15 +2,15 @@
 // moments; see ProjectKillBench.h.
 
 #include "ProjectKillBench.h"
-#include "WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 int main(int argc, char** argv) {
-  return project_kill_bench::Run<WorkspaceMgr>(
+  return project_kill_bench::Run<TripMgr>(
       argc, argv, "Wayfarn trip",
-      [](WorkspaceMgr& mgr, const utWString_C& name) {
+      [](TripMgr& mgr, const utWString_C& name) {
         utWString_C used = name;
         int32_t error = -1;
         return mgr.NewProject(used, error, false);
       },
-      [] { return WorkspaceMgr::Instance().SaveProject() == WorkspaceMgr::kOk; });
+      [] { return TripMgr::Instance().SaveProject() == TripMgr::kOk; });
 }

@@ -56,7 +56,7 @@
 #include "wayfarn/ui/shell/ProgramHooks.h"
 #include "wayfarn/TripWorkNames.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/commands/trackCmdObj.h"
 #include "utLangString.h"
 #include "utUtf8Text.h"
@@ -118,10 +118,10 @@ class WayfarnRun {
  public:
   WayfarnRun(const char* name, int tracks, int pointsPerTrack, int placemarks) {
     // A document of an earlier run is gone.
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    TripMgr& workspace = TripMgr::Instance();
     workspace.SetDocument(nullptr);
     m_trip.emplace(name, tracks, pointsPerTrack, placemarks);
-    if (!m_trip->project || workspace.SaveProject() != WorkspaceMgr::kOk) return;
+    if (!m_trip->project || workspace.SaveProject() != TripMgr::kOk) return;
     workspace.CloseProject(false);
     CRegistrySetting::g_SetWorkspaceLocation(BenchWide(m_trip->folder.Path("ws")));
     CRegistrySetting::g_SetImportWizardOnStartup(false);
@@ -143,8 +143,8 @@ class WayfarnRun {
     CPhotoManager::GetInstance().SetCurrentPhoto(nullptr);
     CPhotoManager::GetInstance().ClearAll();
     CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
-    WorkspaceMgr::Instance().CloseProject(false);
-    WorkspaceMgr::Instance().SetDocument(nullptr);
+    TripMgr::Instance().CloseProject(false);
+    TripMgr::Instance().SetDocument(nullptr);
   }
   WayfarnRun(const WayfarnRun&) = delete;
   WayfarnRun& operator=(const WayfarnRun&) = delete;
@@ -154,7 +154,7 @@ class WayfarnRun {
   CmyPOIDoc& Document() const { return *m_app->Document(); }
   fs::path Path(const std::string& name) const { return m_trip->folder.Path(name); }
   vrkObj_C* FirstPlacemark() const {
-    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+    vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
     return trip ? trip->FindObject(kVrkPOI, m_trip->firstPlacemarkId) : nullptr;
   }
   // The program's hooks set again, after a comparison took one away.
@@ -321,10 +321,10 @@ WayfarnRun* LargeTrip() {
 // The large trip opened again as the trip manager's Open opens it (the trip's own name chosen);
 // false with the error set on the state.
 bool Open(WayfarnRun& run, Gaps& gaps, benchmark::State& state) {
-  const utWString_C name = WorkspaceMgr::Instance().GetActiveProjectName();
+  const utWString_C name = TripMgr::Instance().GetProjectName();
   bool opened = false;
   run.MeasureCall([&] { opened = run.Document().OpenProject(name); }, gaps);
-  if (!opened || !WorkspaceMgr::Instance().GetActiveProject()) {
+  if (!opened || !TripMgr::Instance().GetActiveProject()) {
     state.SkipWithError("the trip did not open");
     return false;
   }
@@ -345,7 +345,7 @@ void MeasureOpens(benchmark::State& state, WayfarnRun& run, const std::function<
   }
   Gaps inline_;
   if (opened && before()) {
-    WorkspaceMgr::Instance().SetOpenRun({});
+    TripMgr::Instance().SetOpenRun({});
     Open(run, inline_, state);
     run.InstallHooks();
   }
@@ -370,7 +370,7 @@ BENCHMARK(BM_OpenLargeTrip)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 // renames committed into the working copy, which is left marked as a kill leaves it; false with the
 // error set on the state.
 bool LeaveKilledRenames(WayfarnRun& run, int n, benchmark::State& state) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   vrkProject_C* trip = workspace.GetActiveProject();
   int renamed = 0;
   for (vrkObj_C* poi = trip ? trip->GetStore()->GetFirst(kVrkPOI) : nullptr; poi; poi = trip->GetStore()->GetNext(poi)) {
@@ -378,7 +378,7 @@ bool LeaveKilledRenames(WayfarnRun& run, int n, benchmark::State& state) {
     info.name = utWString_C(utFromUtf8("Killed " + std::to_string(n) + "." + std::to_string(++renamed)).c_str());
     trackCmdObj_C::Instance().SetObjectProperty(poi, info);
   }
-  if (renamed == 0 || workspace.KeepUnsavedWork() != WorkspaceMgr::kOk) {
+  if (renamed == 0 || workspace.KeepUnsavedWork() != TripMgr::kOk) {
     state.SkipWithError("the renames were not committed into the working copy");
     return false;
   }
@@ -406,11 +406,11 @@ void BM_OpenLargeTripAfterKill(benchmark::State& state) {
   };
   prompts.tell = [&state](const utWString_C& text) { state.SkipWithError(utToUtf8(text.GetStr()).c_str()); };
   NameTripWork(prompts);
-  WorkspaceMgr::Instance().SetUnsavedWorkPrompts(prompts);
+  TripMgr::Instance().SetUnsavedWorkPrompts(prompts);
   static int kills = 0;
   MeasureOpens(state, *run, [&] { return LeaveKilledRenames(*run, ++kills, state); });
   // Prompts that outlive the benchmark would reach into it.
-  WorkspaceMgr::Instance().SetUnsavedWorkPrompts({});
+  TripMgr::Instance().SetUnsavedWorkPrompts({});
   state.counters["offers"] = asked;
 }
 BENCHMARK(BM_OpenLargeTripAfterKill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -425,8 +425,8 @@ bool Change(WayfarnRun& run, SaveChange change, int n) {
     info.name = utWString_C(utFromUtf8("Renamed " + std::to_string(n)).c_str());
     trackCmdObj_C::Instance().SetObjectProperty(run.FirstPlacemark(), info);
   } else {
-    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
-    if (!trip || !AddBenchTrack(trip, WorkspaceMgr::Instance().GetRouteType(), 100 + n, 50000)) return false;
+    vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
+    if (!trip || !AddBenchTrack(trip, TripMgr::Instance().GetRouteType(), 100 + n, 50000)) return false;
     run.Document().SetModifiedFlag(true);
   }
   return run.Document().IsModified();
@@ -469,7 +469,7 @@ void BM_SaveLargeTrip(benchmark::State& state) {
   // without the program's store run.
   Gaps inline_;
   if (saved) {
-    WorkspaceMgr::Instance().SetStoreRun({});
+    TripMgr::Instance().SetStoreRun({});
     saved = Save(*run, change, ++changes, inline_, state);
     run->InstallHooks();
   }

@@ -17,7 +17,7 @@
 #include "wayfarn/ui/trip/CPhotoTickList.h"
 #include "wayfarn/ui/share/CUploadSelPhotoDlg.h"
 #include "wayfarn/ThumbnailTile.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct UploadTrip {
   UploadTrip() {
     fs::create_directories(folder.Path("program"));
     fs::create_directories(folder.Path("photos"));
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    TripMgr& workspace = TripMgr::Instance();
     workspace.SetInstallDir(Wide(folder.Path("program")), Wide(folder.Path("data")));
     workspace.SetWorkspaceFolder(Wide(folder.Path("ws")));
     utWString_C name(u"Bench");
@@ -55,7 +55,7 @@ struct UploadTrip {
   ~UploadTrip() {
     CPhotoManager::GetInstance().ClearAll();
     CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
-    WorkspaceMgr::Instance().CloseProject(false);
+    TripMgr::Instance().CloseProject(false);
   }
 };
 

@@ -360,7 +360,12 @@ vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
     code = kFolderFailed;
     return nullptr;
   }
-  Mgr().StoredAs(name);
+  // Edits confirmed meanwhile that could not be committed keep the project open with them.
+  if (!Mgr().StoredAs(name)) {
+    Fail(ToText(Mgr().GetSaveFailure()));
+    code = kSaveFailed;
+    return nullptr;
+  }
   Mgr().CloseProject(true);
   return Mgr().OpenProject(name, code);
 }

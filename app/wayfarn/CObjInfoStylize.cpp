@@ -8,7 +8,7 @@
 #include "wayfarn/LatLongText.h"
 #include "wayfarn/TrackPieces.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "duGeoAngle.h"
 #include "duUnits.h"
 #include "utList.h"
@@ -47,7 +47,7 @@ QString Contents(const QString& escaped) {
 
 InfoPageFiles_S InfoPageFiles_S::FromWorkspace() {
   InfoPageFiles_S files;
-  files.programFolder = Q(WorkspaceMgr::Instance().GetProgramFolder());
+  files.programFolder = Q(TripMgr::Instance().GetProgramFolder());
   if (!files.programFolder.isEmpty() && !files.programFolder.endsWith(u'/')) files.programFolder += u'/';
   files.iconPath = [](const QString& name) {
     utWString_C path;
@@ -55,7 +55,7 @@ InfoPageFiles_S InfoPageFiles_S::FromWorkspace() {
     return Q(path);
   };
   files.attachment = [](const QString& name) {
-    return Q(WorkspaceMgr::Instance().GetAttachmentPath(utWString_C(name.toStdU16String().c_str())));
+    return Q(TripMgr::Instance().GetAttachmentPath(utWString_C(name.toStdU16String().c_str())));
   };
   return files;
 }

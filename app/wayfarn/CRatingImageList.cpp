@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ QString CRatingImageList::FileOfStep(int32_t step) const { return RatingFile(ste
 QString CPriceRatingImageList::FileOfStep(int32_t step) const { return PriceFile(step); }
 
 QString CRatingImageList::ResFolder() {
-  QString folder = QString::fromStdU16String(WorkspaceMgr::Instance().GetProgramFolder().GetStr());
+  QString folder = QString::fromStdU16String(TripMgr::Instance().GetProgramFolder().GetStr());
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   return folder + QStringLiteral("web/images/Res/");
 }

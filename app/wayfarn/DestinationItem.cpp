@@ -6,7 +6,7 @@
 #include "wayfarn/DestTagText.h"
 #include "wayfarn/DestinationMgr.h"
 #include "FindOrCreateValueDef.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utText.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
@@ -43,7 +43,7 @@ utWString_C DestinationItem::GetValue(const char16_t* key, uint8_t kind) const {
 
 void DestinationItem::SetValue(const char16_t* key, uint8_t kind, const utWString_C& text) {
   if (!m_poi) return;
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   vrkValD_C* def = FindOrCreateValueDef(project, vrkPOI::GetType(m_poi), key, kind, false);
   if (!def) return;
   const char16_t* chars = text.IsEmpty() ? u"" : text.GetStr();

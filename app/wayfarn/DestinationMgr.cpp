@@ -12,7 +12,7 @@
 #include "RunTempDir.h"
 #include "wayfarn/TripArchive.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utList.h"
 #include "utProgramHubs.h"
 #include "utText.h"
@@ -105,7 +105,7 @@ void DestinationMgr::DropItems() {
 }
 
 void DestinationMgr::Init(const std::vector<utWString_C>& defaultCategories, bool loadPreload) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   vrkProject_C* project = workspace.GetActiveProject();
   m_destType = workspace.FindOrCreateType(DestKey::kPOIKind, DestKey::kTypeName);
   if (!project || !m_destType) return;
@@ -137,7 +137,7 @@ void DestinationMgr::Init(const std::vector<utWString_C>& defaultCategories, boo
 }
 
 void DestinationMgr::Reload(bool loadPreload) {
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   if (!project || m_loaded) return;
   DropItems();
   for (DestTagEntry& tag : m_tags) tag.useCount = 0;
@@ -162,7 +162,7 @@ void DestinationMgr::Reload(bool loadPreload) {
   }
   m_loaded = true;
   if (loadPreload) {
-    ImportFile(CombinePath(WorkspaceMgr::Instance().GetProgramFolder(), utWString_C(kPreloadFile), false));
+    ImportFile(CombinePath(TripMgr::Instance().GetProgramFolder(), utWString_C(kPreloadFile), false));
   }
   DestinationsReloadedMsg::Send(m_listenerId);
 }
@@ -184,7 +184,7 @@ DestinationItem* DestinationMgr::AddDestination(const utWString_C& name, const u
                                                 const utWString_C& tags, int32_t rating, const utWString_C& brief,
                                                 const utWString_C& description, double latitude,
                                                 double longitude) {
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   if (!project || !m_destType) return nullptr;
   vrkPOI_C* poi = CreatePOI(project, name.IsEmpty() ? u"" : name.GetStr(), m_destType, duPoint_C(-1, -1),
                             duCoordinate_C(longitude, latitude, -5000.0), nullptr, 0);
@@ -212,19 +212,19 @@ void DestinationMgr::DeleteDestination(DestinationItem* item) {
 }
 
 int32_t DestinationMgr::GetCategoryCount() const {
-  return static_cast<int32_t>(TagDefs(WorkspaceMgr::Instance().GetActiveProject()).size());
+  return static_cast<int32_t>(TagDefs(TripMgr::Instance().GetActiveProject()).size());
 }
 
 utWString_C DestinationMgr::GetCategoryName(int32_t number) const {
   const utWString_C wanted = Decimal(number);
-  for (vrkTagDef_C* def : TagDefs(WorkspaceMgr::Instance().GetActiveProject())) {
+  for (vrkTagDef_C* def : TagDefs(TripMgr::Instance().GetActiveProject())) {
     if (SameText(def->GetName(), wanted)) return utWString_C(def->GetShowName());
   }
   return {};
 }
 
 int32_t DestinationMgr::FindCategoryNumber(const utWString_C& name) const {
-  for (vrkTagDef_C* def : TagDefs(WorkspaceMgr::Instance().GetActiveProject())) {
+  for (vrkTagDef_C* def : TagDefs(TripMgr::Instance().GetActiveProject())) {
     if (utWcsEqual(def->GetShowName() ? def->GetShowName() : u"", name.IsEmpty() ? u"" : name.GetStr(), true)) {
       return utWtoi(def->GetName());
     }
@@ -234,7 +234,7 @@ int32_t DestinationMgr::FindCategoryNumber(const utWString_C& name) const {
 
 bool DestinationMgr::SetCategoryName(int32_t number, const utWString_C& name) const {
   const utWString_C wanted = Decimal(number);
-  for (vrkTagDef_C* def : TagDefs(WorkspaceMgr::Instance().GetActiveProject())) {
+  for (vrkTagDef_C* def : TagDefs(TripMgr::Instance().GetActiveProject())) {
     if (SameText(def->GetName(), wanted)) return def->SetShowName(name.IsEmpty() ? u"" : name.GetStr());
   }
   return false;
@@ -288,7 +288,7 @@ void DestinationMgr::ReleaseTag(int32_t id) {
 }
 
 bool DestinationMgr::ImportFile(const utWString_C& path) {
-  vrkProject_C* active = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* active = TripMgr::Instance().GetActiveProject();
   if (!active) return false;
   // Declared first, so the file's project is closed before its folder goes.
   QTemporaryDir scratch(RunTempDirPattern());

@@ -2,7 +2,7 @@
 
 #include "SportDriftRemoval.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utList.h"
 #include "vrkObj.h"
 #include "vrkProject.h"
@@ -65,7 +65,7 @@ void DriftStateTable::Clear() {
 }
 
 void DriftStateTable::ForgetOtherTrips() const {
-  const uint64_t trip = WorkspaceMgr::Instance().GetTripGeneration();
+  const uint64_t trip = TripMgr::Instance().GetOpenSerial();
   if (trip == m_countedTrip) return;
   m_counted.clear();
   m_countedTrip = trip;

@@ -8,7 +8,7 @@
 #include "FolderUtils.h"
 #include "ProjectLayout.h"
 #include "utFiles.h"
-#include "wayfarn/utStagedFolder.h"
+#include "FolderMirror.h"
 #include "vrkObj.h"
 
 namespace {
@@ -58,7 +58,7 @@ bool RebuildFullImage(const utWString_C& gridFolder) {
   return full.save(ToQString(FullPath(gridFolder)), "JPG");
 }
 
-int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWString_C& picturePath,
+int32_t ImportPhotoImage(FolderMirror& store, vrkMap_C* record, const utWString_C& picturePath,
                          void (*message)(const utWString_C& text)) {
   if (!record) return kImageGridFailed;
   const utWString_C oldName(record->file ? record->file : u"");
@@ -74,11 +74,11 @@ int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWStr
     store.DropAdded(newName);
     return kImageGridFailed;
   }
-  if (!oldName.IsEmpty() && CompareTextNoCase(oldName, newName.GetStr()) != 0) store.MarkDeleted(oldName);
+  if (!oldName.IsEmpty() && CompareTextNoCase(oldName, newName.GetStr()) != 0) store.Remove(oldName);
   return kImageGridOk;
 }
 
-utWString_C GetFullImagePath(const utStagedFolder_C& store, const vrkMap_C* record) {
+utWString_C GetFullImagePath(const FolderMirror& store, const vrkMap_C* record) {
   if (!record || !record->file || !record->file[0]) return utWString_C();
   const utWString_C grid = store.PathOf(utWString_C(record->file));
   if (grid.IsEmpty()) return grid;

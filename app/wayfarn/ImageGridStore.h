@@ -5,7 +5,7 @@
 #include "ImageGridWriter.h"
 #include "utWString.h"
 
-class utStagedFolder_C;
+class FolderMirror;
 struct vrkMap_C;
 
 // Photos of a trip project as image grids (ImageGridWriter): per photo a folder with the whole
@@ -29,11 +29,11 @@ bool RebuildFullImage(const utWString_C& gridFolder);
 // the new one was built and stored in the record; on failure the record and its grid stay as they
 // were and the half-made grid goes. A picture that cannot be read or written is told to the
 // message hook (when given) as "Can not open image file %s". kImageGridOk or kImageGridFailed.
-int32_t ImportPhotoImage(utStagedFolder_C& store, vrkMap_C* record, const utWString_C& picturePath,
+int32_t ImportPhotoImage(FolderMirror& store, vrkMap_C* record, const utWString_C& picturePath,
                          void (*message)(const utWString_C& text) = nullptr);
 // Path of the photo's "full" picture, rebuilt from the tiles when missing; empty when the record
 // has no live grid.
-utWString_C GetFullImagePath(const utStagedFolder_C& store, const vrkMap_C* record);
+utWString_C GetFullImagePath(const FolderMirror& store, const vrkMap_C* record);
 
 // Converts a stored project of the older layout ("image" without "imagegrid"). The grids are built
 // aside and moved in as a whole; "image" is deleted only when every file in it became a grid.

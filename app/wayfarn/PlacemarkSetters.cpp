@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
@@ -21,7 +21,7 @@ std::u16string_view View(const utWString_C& text) {
 
 // The POI of the open trip, or null.
 vrkPOI_C* OpenTripPOI(vrkObj_C* object) {
-  if (WorkspaceMgr::Instance().GetActiveProject() == nullptr) return nullptr;
+  if (TripMgr::Instance().GetActiveProject() == nullptr) return nullptr;
   if (vrkProject_C::GetTypeCode(object) != kVrkPOI) return nullptr;
   return static_cast<vrkPOI_C*>(object);
 }
@@ -50,7 +50,7 @@ bool SetPlacemarkDescription(vrkObj_C* object, const utWString_C& text) {
   vrkVal_C* value = def != nullptr ? def->GetPOIValue(poi) : nullptr;
   if (value != nullptr && View(value->GetText()) == View(text)) return false;
   if (def == nullptr && text.IsEmpty()) return false;
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   if (def == nullptr) def = CreateValueDef(project, kDescription, type, kDescriptionKind, nullptr, false);
   if (def == nullptr) return false;
   if (value == nullptr) return SetObjectValue(project, wanted, poi, def) != nullptr;
@@ -62,6 +62,6 @@ bool SetPlacemarkIcon(vrkObj_C* object, const utWString_C& iconName) {
   if (poi == nullptr) return false;
   if (iconName.IsEmpty()) return true;
   vrkVStyle_C* style = vrkPOI::GetStyle(poi);
-  if (style == nullptr) style = CreateObjectStyle(WorkspaceMgr::Instance().GetActiveProject(), poi);
+  if (style == nullptr) style = CreateObjectStyle(TripMgr::Instance().GetActiveProject(), poi);
   return style != nullptr && vrkVStyle::SetIconName(style, iconName.GetStr());
 }

@@ -6,7 +6,7 @@
 #include "wayfarn/FacebookWebConfig.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "RunTempDir.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "vrkPageEscape.h"
 #include "vrkPagePolicy.h"
 
@@ -149,7 +149,7 @@ std::u16string NextPageName(const char16_t* stem, int& counter) {
 }
 
 std::u16string PageFolder() {
-  utWString_C project = WorkspaceMgr::Instance().GetProjectFolder();
+  utWString_C project = TripMgr::Instance().GetProjectFolder();
   if (!project.IsEmpty()) {
     project.FixTrailingBackslash(0);
     return project.GetStr();

@@ -8,7 +8,7 @@
 #include "vrkLinkOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 TrackRow_S ReadTrackRow(vrkLine_C* line, DriftState drift) {
   TrackRow_S row;
@@ -42,7 +42,7 @@ int64_t TrackDurationSeconds(int64_t start, int64_t end) {
 }
 
 int32_t CorrectTrackDrift(vrkLine_C* line, DriftStateTable& drift) {
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   if (!line || !project) return 0;
   utList_C<vrkPOI_C*> stops;
   const int32_t removed = RemoveDriftPoints(

@@ -8,7 +8,7 @@
 #include "wayfarn/DriftStateTable.h"
 #include "wayfarn/TrackListRows.h"
 #include "wayfarn/TrackPieces.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/TripIdentityMaps.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "utMsgHub.h"
@@ -348,7 +348,7 @@ void SplitTrackUndo_C::Redo() {
 
 CorrectDriftUndo_C::CorrectDriftUndo_C(vrkLine_C* line) {
   // The records of this run belong to the open trip.
-  Maps().SetProject(WorkspaceMgr::Instance().GetActiveProject());
+  Maps().SetProject(TripMgr::Instance().GetActiveProject());
   if (line == nullptr || Maps().Project() == nullptr) return;
   m_lineId = line->GetID();
   Maps().NoteLine(m_lineId, line);

@@ -20,7 +20,7 @@ enum TripArchiveError : int32_t {
   kTripOk = 0,
   kTripFolderFailed = 2,  // no free project name, or a folder or file could not be written
   kTripBadName = 9,       // the project name cannot be a folder name of the workspace
-  // Codes beside the workspace's own ones (WorkspaceMgr.h).
+  // Codes beside the workspace's own ones (TripMgr.h).
   kTripNotArchive = 26,   // the file is neither a zip nor a packer archive
   kTripDamaged = 27,      // an archive whose table or data cannot be read whole (damaged or cut short)
   kTripRefused = 28,      // an archive holding entries that are refused

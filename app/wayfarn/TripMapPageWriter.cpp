@@ -15,7 +15,7 @@
 #include "ProjExportOption.h"
 #include "wayfarn/TrackPieces.h"
 #include "wayfarn/TripMapPage.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utJsonValue.h"
 #include "vrkPOIOps.h"
 #include "vrkPageEscape.h"
@@ -216,13 +216,13 @@ QString Q(const utWString_C& text) { return QString::fromUtf16(text.GetStr(), te
 }  // namespace
 
 TripMapPageWriter::TripMapPageWriter(Navigate_F browser, PhotoCopy_F photoCopy)
-    : MapPageWriter(Q(WorkspaceMgr::Instance().GetProgramFolder()).replace(u'\\', u'/'), PageAssets(),
+    : MapPageWriter(Q(TripMgr::Instance().GetProgramFolder()).replace(u'\\', u'/'), PageAssets(),
                     std::move(browser)),
       m_photoCopy(std::move(photoCopy)) {}
 
 std::vector<vrkLine_C*> TripMapPageWriter::TripLines() {
   utList_C<vrkLine_C*> list;
-  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+  if (vrkProject_C* project = TripMgr::Instance().GetActiveProject())
     project->GetLines(list, nullptr, true);
   return LinesOf(list);
 }
@@ -272,7 +272,7 @@ bool TripMapPageWriter::WritePage(const MapPageTarget_S& target, const std::vect
   options.encodedPath = 0;
   options.pieceStarts = &TrackPieces::PieceStartFlags;
 
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   PagePhotos_S page;
   CollectPagePhotos(photos, page);
   const bool projectView =
@@ -285,7 +285,7 @@ bool TripMapPageWriter::WritePage(const MapPageTarget_S& target, const std::vect
   for (vrkLine_C* line : lines) lineList.AddTail(line);
   vrkProjExportHtml_C exporter(&options, &lineList, &page.markers, &page.files);
   FillHead(exporter.head, ProgramFolder().toStdU16String(), resourceLink, target.preview, china, option);
-  if (project) exporter.head.title = WorkspaceMgr::Instance().GetActiveProjectName();
+  if (project) exporter.head.title = TripMgr::Instance().GetProjectName();
   FillBody(exporter.body, resource, target.preview, page.files);
   return Export(exporter, target, failure);
 }
@@ -310,7 +310,7 @@ QString TripMapPageWriter::WriteArchivePage(QString& pagePath, const std::vector
   }
   if (!CopyPhotos(photoFolder, photos, photoSize, false, failure)) return made;
 
-  const std::u16string title = Std(WorkspaceMgr::Instance().GetActiveProjectName());
+  const std::u16string title = Std(TripMgr::Instance().GetProjectName());
   std::u16string text =
       u"<!DOCTYPE html>\n<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; "
       u"charset=utf-8\"/>\n"

@@ -12,7 +12,7 @@
 #include "ProjExportOption.h"
 #include "SportPointTable.h"
 #include "wayfarn/TrackRowText.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "duGeometry.h"
 #include "duUnits.h"
 #include "vrkObj.h"
@@ -201,7 +201,7 @@ bool Write(const std::u16string& path, const FacebookWebConfig_S& config, utList
   for (CPhoto* photo : photos)
     if (photo->GetFileRecord()) files.AddTail(photo->GetFileRecord());
 
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   View_S view;
   duGeoRect_C box;
   view.hasData = project != nullptr && (lines.GetCount() > 0 || markers.GetCount() > 0 || !photos.empty());

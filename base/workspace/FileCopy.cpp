@@ -28,3 +28,11 @@ FileReplaceResult ReplaceTreeWithCopies(const fs::path& from, const fs::path& to
   if (error && result) return {from, error};
   return result;
 }
+
+FileReplaceResult ReplaceEntryWithCopy(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(from, error);
+  if (!fs::is_regular_file(status) && !fs::is_directory(status))
+    return {from, error ? error : std::make_error_code(std::errc::not_supported)};
+  return ReplaceTreeWithCopies(from, to);
+}

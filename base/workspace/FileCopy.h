@@ -16,3 +16,6 @@ FileReplaceResult ReplaceFileWithCopy(const utWString_C& from, const utWString_C
 // each replacing its target whole (see ReplaceFile) and making the folders it needs; links are
 // left out. Files of to that from lacks stay. The first failure names its file.
 FileReplaceResult ReplaceTreeWithCopies(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// ReplaceTreeWithCopies of a plain file or folder; anything else (a link, a pipe) is refused.
+FileReplaceResult ReplaceEntryWithCopy(const std::filesystem::path& from, const std::filesystem::path& to);

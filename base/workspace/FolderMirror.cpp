@@ -1,18 +1,24 @@
 #include "FolderMirror.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "CFileInfo.h"
 #include "FileCopy.h"
 #include "FolderUtils.h"
 #include "SaveTransaction.h"
 #include "utFiles.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool SameText(const utWString_C& a, const utWString_C& b) {
-  return a.GetLength() == b.GetLength() &&
-         (a.GetLength() == 0 || std::u16string(a.GetStr()) == std::u16string(b.GetStr()));
-}
+constexpr int kLastEntryNumber = 1000;
+
+bool SameText(const utWString_C& a, const utWString_C& b) { return ToText(a) == ToText(b); }
+
+bool SameTextNoCase(const utWString_C& a, const utWString_C& b) { return CompareTextNoCase(a, b.GetStr()) == 0; }
 
 }  // namespace
 
@@ -25,6 +31,7 @@ void FolderMirror::SetFolders(const utWString_C& storedFolder, const utWString_C
 
 void FolderMirror::Load() {
   m_entries.clear();
+  m_modified = false;
   CFileInfoArray entries;
   ListFolder(m_storedFolder, entries);
   for (int i = 0; i < entries.GetSize(); ++i)
@@ -45,25 +52,98 @@ bool FolderMirror::Mark(const utWString_C& name, int32_t mark) {
   return true;
 }
 
+bool FolderMirror::IsTaken(const utWString_C& title) const {
+  for (const Entry& entry : m_entries)
+    if (entry.mark != kMarkRemoved && (SameTextNoCase(entry.name, title) || SameTextNoCase(entry.title, title)))
+      return true;
+  return false;
+}
+
+utWString_C FolderMirror::Add(const utWString_C& sourcePath) {
+  const fs::path source = ToFsPath(sourcePath);
+  const utWString_C baseTitle(source.stem().u16string().c_str());
+  const utWString_C extension(source.extension().u16string().c_str());
+  if (!IsPlainEntryName(baseTitle)) return utWString_C();
+  utWString_C title = baseTitle;
+  for (int n = 1; IsTaken(title); ++n) {
+    if (n > kLastEntryNumber) return utWString_C();
+    Format(title, u"%s%d", baseTitle.GetStr(), n);
+  }
+  utWString_C full = title;
+  full.Append(extension);
+  const utWString_C name = m_foldersOnly ? title : full;
+  const fs::path target = ToFsPath(CombinePath(m_workingFolder, name, false));
+  std::error_code error;
+  const bool made = m_foldersOnly ? fs::create_directories(target, error) || fs::is_directory(target, error)
+                                  : static_cast<bool>(ReplaceEntryWithCopy(source, target));
+  if (!made) return utWString_C();
+  m_entries.push_front(Entry{name, title, kMarkChanged});
+  m_modified = true;
+  return title;
+}
+
+void FolderMirror::Remove(const utWString_C& text) {
+  for (Entry& entry : m_entries)
+    if (SameTextNoCase(entry.name, text) || SameTextNoCase(entry.title, text)) entry.mark = kMarkRemoved;
+  m_modified = true;
+}
+
+bool FolderMirror::DropAdded(const utWString_C& name) {
+  bool dropped = false;
+  m_entries.remove_if([&](const Entry& entry) {
+    if (dropped || entry.mark != kMarkChanged || !SameText(entry.name, name)) return false;
+    std::error_code error;
+    fs::remove_all(ToFsPath(CombinePath(m_workingFolder, entry.name, false)), error);
+    dropped = true;
+    return true;
+  });
+  return dropped;
+}
+
+utWString_C FolderMirror::PathOf(const Entry& entry) const {
+  return CombinePath(entry.mark == kMarkChanged ? m_workingFolder : m_storedFolder, entry.name, false);
+}
+
+utWString_C FolderMirror::PathOf(const utWString_C& text) const {
+  for (const Entry& entry : m_entries)
+    if (entry.mark != kMarkRemoved && (SameTextNoCase(entry.name, text) || SameTextNoCase(entry.title, text)))
+      return PathOf(entry);
+  return utWString_C();
+}
+
 bool FolderMirror::Stage(SaveTransaction& save) const {
   if (!m_modified) return true;
-  for (const Entry& entry : m_entries) {
-    if (entry.mark == kMarkUnchanged) continue;
-    utWString_C stored;
-    utWString_C working;
-    if (!EntryPathInFolder(m_storedFolder, entry.name, stored) || !EntryPathInFolder(m_workingFolder, entry.name, working))
-      return false;
-    if (entry.mark == kMarkChanged)
-      save.ReplaceTreeWithCopies(ToFsPath(working), ToFsPath(stored));
-    else if (entry.mark == kMarkRemoved)
-      save.Remove(ToFsPath(stored));
+  for (const int32_t mark : {kMarkRemoved, kMarkChanged}) {
+    for (const Entry& entry : m_entries) {
+      if (entry.mark != mark) continue;
+      utWString_C stored;
+      utWString_C working;
+      if (!EntryPathInFolder(m_storedFolder, entry.name, stored) ||
+          !EntryPathInFolder(m_workingFolder, entry.name, working))
+        return false;
+      if (mark == kMarkRemoved)
+        save.Remove(ToFsPath(stored));
+      else
+        save.ReplaceTreeWithCopies(ToFsPath(working), ToFsPath(stored));
+    }
   }
   return true;
 }
 
 void FolderMirror::Saved() {
+  m_entries.remove_if([](const Entry& entry) { return entry.mark == kMarkRemoved; });
   for (Entry& entry : m_entries) entry.mark = kMarkUnchanged;
   m_modified = false;
+}
+
+FileReplaceResult FolderMirror::CopyTo(const utWString_C& target) const {
+  std::error_code error;
+  fs::create_directories(ToFsPath(target), error);
+  FileReplaceResult result;
+  for (const Entry& entry : m_entries)
+    if (entry.mark != kMarkRemoved)
+      result.KeepFirstFailure(ReplaceEntryWithCopy(ToFsPath(PathOf(entry)), ToFsPath(CombinePath(target, entry.name, false))));
+  return result;
 }
 
 int32_t FolderMirror::GetMark(const utWString_C& name) const {

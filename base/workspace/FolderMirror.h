@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <forward_list>
 
+#include "FileReplace.h"
 #include "utWString.h"
 
 class SaveTransaction;
@@ -11,21 +12,37 @@ class SaveTransaction;
 enum ChangeMark_E : int32_t { kMarkUnchanged = 0, kMarkChanged = 1, kMarkRemoved = 2 };
 
 // Entries of a stored folder mirrored in a working folder, with change marks, so that a save
-// carries over only what changed. Entries are sub-folders (folders only) or files.
+// carries over only what changed: new and changed entries wait in the working folder, removed ones
+// stay in the stored folder until the save. Entries are sub-folders (folders only) or files.
 class FolderMirror {
  public:
   void SetFolders(const utWString_C& storedFolder, const utWString_C& workingFolder, bool foldersOnly);
   // Drops every entry and lists the stored folder's entries of the mirrored kind, all unchanged.
   void Load();
-  // Marks an entry (a plain entry name), adding it when it is not listed; false for a name that
-  // is not a plain entry name.
+  // Marks an entry (a plain entry name, exactly as listed), adding it when it is not listed; false
+  // for a name that is not a plain entry name.
   bool Mark(const utWString_C& name, int32_t mark);
-  // Adds to the save the entries marked changed (each file of the working entry replaces its stored
-  // twin, links left out) and the removal of the stored entries marked removed. False for an entry
-  // whose name cannot be placed in both folders.
+  // A new entry in the working folder named after the source (a folder, or in files mode a copy of
+  // the file), numbered ("%s%d") when the name is taken; its title, or empty when no free name is
+  // left or the working entry could not be made.
+  utWString_C Add(const utWString_C& sourcePath);
+  // Marks removed the entries of that name or title, in any case.
+  void Remove(const utWString_C& text);
+  // Takes back an entry that Add made (name exactly as Add returned it) and deletes its working
+  // entry; false when there is none.
+  bool DropAdded(const utWString_C& name);
+  // Where the live entry of that name or title (in any case) is: the working folder's when it
+  // changed, else the stored one's; empty when there is none.
+  utWString_C PathOf(const utWString_C& text) const;
+  // Adds to the save the removal of the stored entries marked removed, then the entries marked
+  // changed (each file of the working entry replaces its stored twin, links left out), so that an
+  // entry added again under a removed name is not deleted with it. False for an entry whose name
+  // cannot be placed in both folders.
   bool Stage(SaveTransaction& save) const;
-  // The save that Stage went into has been stored: every entry is unchanged.
+  // The save that Stage went into has been stored: removed entries are gone, the rest unchanged.
   void Saved();
+  // Copies the live entries to target/name; the first that could not be copied and why, if any.
+  FileReplaceResult CopyTo(const utWString_C& target) const;
 
   const utWString_C& GetStoredFolder() const { return m_storedFolder; }
   const utWString_C& GetWorkingFolder() const { return m_workingFolder; }
@@ -39,6 +56,8 @@ class FolderMirror {
     utWString_C title;
     int32_t mark = kMarkUnchanged;
   };
+  bool IsTaken(const utWString_C& title) const;
+  utWString_C PathOf(const Entry& entry) const;
 
   utWString_C m_storedFolder;   // with a trailing separator
   utWString_C m_workingFolder;  // without one

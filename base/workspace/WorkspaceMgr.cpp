@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CFileInfo.h"
 #include "FileCopy.h"
 #include "FindOrCreateValueDef.h"
 #include "FolderUtils.h"
@@ -15,6 +16,7 @@
 #include "ProjectCopy.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
+#include "SaveRecord.h"
 #include "SaveTransaction.h"
 #include "UserDataFolder.h"
 #include "WorkspaceFolder.h"
@@ -27,6 +29,8 @@
 #include "vrkProject.h"
 #include "vrkTypeDef.h"
 #include "vrkValueDef.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,16 +51,6 @@ WorkspaceMgr::TraceCallback g_trace = nullptr;
 
 bool Exists(const utWString_C& path) { return utGetFileAttributes(path.GetStr()) != kFileAttrInvalid; }
 
-// The project's data files of one folder and their places in another: the description when there
-// is one, the database, and the last logger log in name order. Empty when there is no database.
-// Links are followed inside root only (by default from).
-std::vector<FileCopyPair> ProjectFileCopies(const utWString_C& from, const utWString_C& to,
-                                            const utWString_C& root = utWString_C()) {
-  if (!IsExistingFile(CombinePath(from, kProjectDatabaseFile, false))) return {};
-  return ProjectFileList(ToFsPath(SetTrailingSlash(from, false)), ToFsPath(SetTrailingSlash(to, false)),
-                         ProjectLogs::kLast, root.IsEmpty() ? std::filesystem::path() : ToFsPath(SetTrailingSlash(root, false)));
-}
-
 bool CreateProjectFolders(const utWString_C& folder) {
   bool ok = CreateDirectoryPath(folder.GetStr());
   for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder})
@@ -76,6 +70,15 @@ vrkType_C* FindRootType(vrkProject_C* project, uint8_t kind, const char16_t* nam
   return nullptr;
 }
 
+utWString_C StagingOf(const NewFolder& folder) { return utWString_C(folder.Staging().u16string().c_str()); }
+
+// A project opened from its database alone.
+struct OpenedDatabase : WorkspaceMgr::Opened {
+  vrkProject_C* Project() const override { return &project; }
+  bool Commit() override { return project.Save(); }
+  mutable vrkProject_C project{nullptr};
+};
+
 }  // namespace
 
 WorkspaceMgr& WorkspaceMgr::Instance() {
@@ -85,35 +88,48 @@ WorkspaceMgr& WorkspaceMgr::Instance() {
 
 void WorkspaceMgr::SetTraceCallback(TraceCallback callback) { g_trace = callback; }
 
-WorkspaceMgr::~WorkspaceMgr() { CloseProject(false); }
+WorkspaceMgr::~WorkspaceMgr() {
+  // A derived manager closes its project itself, while its hooks are still there.
+  CloseProject(false);
+}
 
 void WorkspaceMgr::Trace(const char16_t* step) const {
   if (g_trace) g_trace(step);
 }
 
+utWString_C WorkspaceMgr::DefaultDataFolder() const { return UserDataFolder(); }
+
 void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder) {
-  SetInstallDir(installFolder, UserDataFolder());
+  SetInstallDir(installFolder, DefaultDataFolder());
 }
 
 void WorkspaceMgr::SetInstallDir(const utWString_C& installFolder, const utWString_C& dataFolder) {
   m_installFolder = SetTrailingSlash(installFolder, true);
-  m_templateFolder = CombinePath(m_installFolder, utWString_C(u"Template"), true);
-  SystemPoolIconMgr::Instance().SetFolder(m_installFolder);
   // A fresh home has none of the data folder's parents yet.
   EnsureFolderPath(dataFolder);
+  InstallFolders(installFolder, dataFolder);
   m_activeProjectFolder = CombinePath(dataFolder, utWString_C(u"ActiveProject"), true);
   EnsureFolder(m_activeProjectFolder);
   WorkingCopy::RemoveAbandoned(m_activeProjectFolder);
 }
 
+void WorkspaceMgr::InstallFolders(const utWString_C& installFolder, const utWString_C&) {
+  m_templateFolder = CombinePath(SetTrailingSlash(installFolder, true), utWString_C(u"Template"), true);
+  SystemPoolIconMgr::Instance().SetFolder(m_installFolder);
+}
+
 int32_t WorkspaceMgr::SetWorkspaceFolder(const utWString_C& folder) {
-  const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, false, m_workspaceFolder);
+  const WorkspaceFolderStatus status = PrepareWorkspaceFolder(folder, m_kind.makeWorkspaceParents, m_workspaceFolder);
   if (status == WorkspaceFolderStatus::kUsable) {
-    // What a Save As or an import that did not end left.
+    WorkspaceReady();
     NewFolder::RecoverAll(ToFsPath(m_workspaceFolder));
     return kOk;
   }
   return status == WorkspaceFolderStatus::kIsFile ? kWorkspaceIsFile : kFolderFailed;
+}
+
+bool WorkspaceMgr::StoredFolder(const utWString_C& name, utWString_C& folder) const {
+  return !m_workspaceFolder.IsEmpty() && EntryPathInFolder(m_workspaceFolder, name, folder);
 }
 
 bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
@@ -124,11 +140,24 @@ bool WorkspaceMgr::ProjectExists(const utWString_C& name) const {
   return false;
 }
 
-std::unique_ptr<vrkProject_C> WorkspaceMgr::OpenDatabase(const utWString_C& folder) {
-  auto project = std::make_unique<vrkProject_C>(&m_message);
-  if (project->Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr())) return project;
-  return nullptr;
+bool WorkspaceMgr::CreateStored(const utWString_C& folder) {
+  vrkProject_C project(nullptr);
+  return project.Open(CombinePath(folder, kProjectDatabaseFile, false).GetStr()) && project.Save();
 }
+
+std::unique_ptr<WorkspaceMgr::Opened> WorkspaceMgr::OpenWorkingCopy(const utWString_C& workingFolder) const {
+  auto opened = std::make_unique<OpenedDatabase>();
+  if (!opened->project.Open(CombinePath(workingFolder, kProjectDatabaseFile, false).GetStr())) return nullptr;
+  return opened;
+}
+
+int32_t WorkspaceMgr::MayOpen(const utWString_C&, const utWString_C&) const { return kOk; }
+
+int32_t WorkspaceMgr::TakeHold(const utWString_C&) { return kOk; }
+
+void WorkspaceMgr::CopyFailed(const utWString_C&, const FileReplaceResult&) {}
+
+void WorkspaceMgr::TellClosed() { GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed); }
 
 vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) {
   error = kOk;
@@ -140,64 +169,70 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
   Trace(u"CloseActiveProject");
   CloseProject(true);
   utWString_C folder;
-  if (!EntryPathInFolder(m_workspaceFolder, name, folder) || !CreateProjectFolders(folder)) {
+  if (!StoredFolder(name, folder) || !CreateProjectFolders(folder)) {
     error = kFolderFailed;
     return nullptr;
   }
   Trace(u"NewProj");
-  m_project = OpenDatabase(folder);
-  if (!m_project) {
+  if (!CreateStored(SetTrailingSlash(folder, true))) {
     error = kCreateFailed;
     return nullptr;
   }
   Trace(u"SaveProj");
-  m_project->Save();
   Trace(u"CloseProj");
-  m_project.reset();
-
   Trace(u"OpenProject");
   // A second try at once: nothing a pause would wait for holds the new project's files, and a
   // pause would only hold the windows.
   if (!OpenProject(name, error) && !OpenProject(name, error)) return nullptr;
   Trace(u"vrkType_C::Create POI Type");
-  if (!FindRootType(m_project.get(), 9, nullptr))
-    CreateTypeDef(m_project.get(), u"Place Mark", u"Place Mark", nullptr, nullptr, 9, true);
+  if (!FindRootType(m_project, 9, nullptr))
+    CreateTypeDef(m_project, u"Place Mark", u"Place Mark", nullptr, nullptr, 9, true);
   Trace(u"vrkType_C::Create Line Type");
-  GetRouteType(m_project.get());
+  GetRouteType(m_project);
   Trace(u"return");
-  return m_project.get();
+  return m_project;
 }
 
 vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error) {
   error = kOk;
   m_copyFailure = FileReplaceResult();
-  CloseProject(true);
   utWString_C stored;
-  if (!EntryPathInFolder(m_workspaceFolder, name, stored) || m_activeProjectFolder.IsEmpty()) {
-    error = kOpenFailed;
+  if (!StoredFolder(name, stored) || m_activeProjectFolder.IsEmpty()) {
+    error = m_kind.opensTellBadNames ? kBadName : kOpenFailed;
     return nullptr;
   }
+  // Refused before the open project is closed.
+  error = MayOpen(name, stored);
+  if (error != kOk) return nullptr;
+  CloseProject(true, m_openRun);
+  error = TakeHold(stored);
+  if (error != kOk) return nullptr;
+  // Every refusal from here on gives the hold back.
+  const auto refuse = [this, &error] {
+    ReleaseHold();
+    error = kOpenFailed;
+    return nullptr;
+  };
   const utWString_C refused = WorkingCopy::RefusedCopiesFolder(m_activeProjectFolder);
   if (!refused.IsEmpty()) {
     if (m_unsavedPrompts.tell) m_unsavedPrompts.tell(refused);
-    error = kOpenFailed;
-    return nullptr;
+    return refuse();
   }
   // A save cut short is finished or undone before anything reads the stored project.
   const SaveTransaction::Recovery left =
       SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)), ToFsPath(SaveRoot()));
-  const utWString_C shown = ProjectAsShown(m_unsavedPrompts, name, IDS_WS_PROJECT);
+  const utWString_C shown = ProjectAsShown(m_unsavedPrompts, name, m_kind.noun);
   const std::u16string told = left.Text(ToText(shown));
   if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
-  if (!left.Opens()) {
-    error = kOpenFailed;
-    return nullptr;
-  }
+  if (!left.Opens()) return refuse();
   m_storedProjectFolder = stored;
-  MigrateImageFolder(stored);
+  ConvertImageFolder(stored);
 
-  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts,
-                            {SaveRoot(), false, m_companionNoun}, m_openRun);
+  // Before the project's own files are looked at: a project that lost its database takes it back
+  // from unsaved work.
+  WorkingCopy::OfferUnsaved(m_activeProjectFolder, name, stored, AllFiles(), m_unsavedPrompts, Layout(),
+                            m_openRun);
+  if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) return refuse();
 
   utWString_C working;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
@@ -206,42 +241,42 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
     utWString_C path = CombinePath(m_activeProjectFolder, candidate, true);
     if (!Exists(SetTrailingSlash(path, false))) working = path;
   }
-  if (working.IsEmpty()) {
-    error = kOpenFailed;
-    return nullptr;
-  }
+  if (working.IsEmpty()) return refuse();
   CreateProjectFolders(SetTrailingSlash(working, false));
   const bool held = m_workingCopy.Hold(working, stored);
-  const std::vector<FileCopyPair> files = ProjectFileCopies(m_storedProjectFolder, working, SaveRoot());
-  // A project without its database does not open; its caller tells that as it sees fit.
+  const std::vector<FileCopyPair> files = DataFiles(m_storedProjectFolder, working, SaveRoot());
   FileReplaceResult copied;
-  std::unique_ptr<vrkProject_C> opened;
+  std::unique_ptr<Opened> opened;
   // The copy and the rows read go into objects of the run's own: the interface thread reaches the
   // project only once the run has ended.
-  if (held && !files.empty()) {
+  if (held) {
     RunFileWork(m_openRun, [this, &files, &working, &copied, &opened] {
       copied = CopyProjectFiles(files);
-      if (copied) opened = OpenDatabase(working);
+      if (copied) opened = OpenWorkingCopy(working);
     });
   }
-  m_project = std::move(opened);
-  if (!m_project) {
+  ++m_openSerial;
+  if (!opened) {
     // Only the fresh copy goes; the stored project is untouched. A folder that could not be held is
     // left to the start-up sweep, as another program may have taken it.
     if (held) m_workingCopy.Release();
     // A copy that failed (a file size limit, a full disk) is kept for the caller to tell: the stored
     // project is not at fault and must not pass for a damaged one.
     m_copyFailure = copied;
-    error = kOpenFailed;
-    return nullptr;
+    if (!copied) CopyFailed(name, copied);
+    return refuse();
   }
-  ++m_openSerial;
+  opened->Taken();
+  m_opened = std::move(opened);
+  m_project = m_opened->Project();
   m_projectName = name;
   SetProjectFolder(working);
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(kMarkUnchanged);
-  return m_project.get();
+  return m_project;
 }
+
+void WorkspaceMgr::ConvertImageFolder(const utWString_C& storedFolder) { MigrateImageFolder(storedFolder); }
 
 void WorkspaceMgr::MigrateImageFolder(const utWString_C& storedFolder) {
   m_imageMigration = ImageFolderConversion_S();
@@ -277,14 +312,32 @@ void WorkspaceMgr::SetProjectFolder(const utWString_C& workingFolder) {
   EnsureFolder(m_workingAttachFolder);
 }
 
+void WorkspaceMgr::StoredFolderMoved(const utWString_C& name, const utWString_C& storedFolder) {
+  m_projectName = name;
+  m_storedProjectFolder = storedFolder;
+  m_imageGrid.SetFolders(CombinePath(storedFolder, kProjectImageGridFolder, false),
+                         CombinePath(m_workingFolder, kProjectImageGridFolder, false), true);
+  m_storedAttachFolder = CombinePath(storedFolder, utWString_C(kProjectAttachFolder), true);
+  ProjectIconMgr::Instance().SetStoredFolder(storedFolder);
+}
+
+std::vector<FileCopyPair> WorkspaceMgr::DataFiles(const utWString_C& from, const utWString_C& to,
+                                                  const utWString_C& root) const {
+  if (!IsExistingFile(CombinePath(from, kProjectDatabaseFile, false))) return {};
+  return ProjectFileList(ToFsPath(SetTrailingSlash(from, false)), ToFsPath(SetTrailingSlash(to, false)), m_kind.logs,
+                         root.IsEmpty() ? std::filesystem::path() : ToFsPath(SetTrailingSlash(root, false)));
+}
+
 WorkingCopy::FileSet WorkspaceMgr::AllFiles() const {
-  return [companions = m_companionFiles](const utWString_C& copy, const utWString_C& stored) {
-    std::vector<FileCopyPair> files = ProjectFileCopies(copy, stored);
-    if (!files.empty() && companions)
-      for (FileCopyPair& file : companions(copy, stored)) files.push_back(std::move(file));
+  return [this](const utWString_C& copy, const utWString_C& stored) {
+    std::vector<FileCopyPair> files = DataFiles(copy, stored);
+    if (!files.empty() && m_companionFiles)
+      for (FileCopyPair& file : m_companionFiles(copy, stored)) files.push_back(std::move(file));
     return files;
   };
 }
+
+StoredLayout_S WorkspaceMgr::Layout() const { return {SaveRoot(), m_kind.gridsNamedByDatabase, m_companionNoun}; }
 
 utWString_C WorkspaceMgr::SaveRoot() const {
   return m_companionFiles ? SetTrailingSlash(m_workspaceFolder, false) : utWString_C();
@@ -299,7 +352,7 @@ bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
       utWString_C to;
       if (!EntryPathInFolder(m_workingAttachFolder, name, from) || !EntryPathInFolder(m_storedAttachFolder, name, to))
         return false;
-      save.ReplaceWithCopy(ToFsPath(from), ToFsPath(to));
+      save.ReplaceTreeWithCopies(ToFsPath(from), ToFsPath(to));
     } else if (mark == kMarkRemoved) {
       if (!IsPlainEntryName(name)) return false;
       const utWString_C found = FindFileInFolder(m_storedAttachFolder, name);
@@ -307,6 +360,42 @@ bool WorkspaceMgr::StageAttachments(SaveTransaction& save) const {
     }
   }
   return true;
+}
+
+utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
+  for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
+    const int32_t mark = m_attachments.GetMark(i);
+    if (mark == kMarkRemoved || CompareTextNoCase(m_attachments.GetName(i), name.GetStr()) != 0) continue;
+    utWString_C path;
+    EntryPathInFolder(mark == kMarkChanged ? m_workingAttachFolder : m_storedAttachFolder, m_attachments.GetName(i),
+                      path);
+    return path;
+  }
+  return utWString_C();
+}
+
+FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
+  EnsureFolder(targetFolder);
+  FileReplaceResult result;
+  std::error_code ignored;
+  for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
+    const int32_t mark = m_attachments.GetMark(i);
+    if (mark == kMarkRemoved) continue;
+    utWString_C from;
+    utWString_C to;
+    const utWString_C& folder = mark == kMarkChanged ? m_workingAttachFolder : m_storedAttachFolder;
+    if (!EntryPathInFolder(folder, m_attachments.GetName(i), from) ||
+        !EntryPathInFolder(targetFolder, m_attachments.GetName(i), to)) {
+      // Named as the project holds it; a link that leads out of the project is never followed.
+      const fs::path named = fs::path(kProjectAttachFolder) / ToFsPath(m_attachments.GetName(i));
+      const bool link = fs::is_symlink(fs::symlink_status(ToFsPath(folder) / named.filename(), ignored));
+      result.KeepFirstFailure(
+          {named, link ? std::error_code(SaveError::kLinkOutside) : std::make_error_code(std::errc::invalid_argument)});
+      continue;
+    }
+    result.KeepFirstFailure(ReplaceEntryWithCopy(ToFsPath(from), ToFsPath(to)));
+  }
+  return result;
 }
 
 utWString_C WorkspaceMgr::Stage(SaveTransaction& save) const {
@@ -319,16 +408,19 @@ utWString_C WorkspaceMgr::Stage(SaveTransaction& save) const {
 bool WorkspaceMgr::CommitWorkingCopy() {
   m_saveFailure.Empty();
   if (!m_project) return false;
-  m_edits.Settled();
   // The mark and the commit (of an edit, a save, a copy) stay on the interface thread: the commit
   // reads the open project's rows and marks them written, and its windows, timers and hand-overs
   // read and change those rows between their events; the mark must be on disk before it.
   // From the commit on, the working copy may hold what the stored project lacks; its mark notes
   // what the work removes of the stored project, so that a run ended before the save stores that too.
-  SaveTransaction staged(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
-  Stage(staged);
-  const FileReplaceResult noted = m_workingCopy.NoteRemovals(staged.Removals());
-  if (!m_project->Save()) {
+  FileReplaceResult noted;
+  if (HasUnsavedWork()) {
+    SaveTransaction staged(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
+    Stage(staged);
+    noted = m_workingCopy.NoteRemovals(staged.Removals());
+  }
+  m_edits.Settled();
+  if (!m_opened->Commit()) {
     const vrkObjStore_C* store = m_project->GetStore();
     Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
            store ? store->GetMessage() : u"not open");
@@ -339,20 +431,41 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   return false;
 }
 
+bool WorkspaceMgr::CommitEdits(utWString_C& failure) {
+  if (!m_project || !HasUnsavedWork() || CommitWorkingCopy()) return true;
+  failure = m_saveFailure;
+  return false;
+}
+
+int32_t WorkspaceMgr::KeepUnsavedWork() {
+  PendingEdits::FlushAll();
+  return CommitEdits(m_saveFailure) ? kOk : kSaveFailed;
+}
+
 bool WorkspaceMgr::NoteWorkStoredAs(const utWString_C& folder) {
   const FileReplaceResult noted = m_workingCopy.NoteStoredAs(folder);
   if (!noted) m_saveFailure.Assign(noted.Message().c_str());
   return static_cast<bool>(noted);
 }
 
-void WorkspaceMgr::StoredAs(const utWString_C& name) {
+bool WorkspaceMgr::StoredAs(const utWString_C& name) {
   utWString_C folder;
-  if (!m_edits.Pending() || !EntryPathInFolder(m_workspaceFolder, name, folder)) {
+  if (!m_edits.Pending() || !StoredFolder(name, folder)) {
     DropUnsavedWork();
-    return;
+    return true;
   }
-  CommitWorkingCopy();
-  m_workingCopy.MoveTo(folder);
+  if (CommitWorkingCopy()) {
+    m_workingCopy.MoveTo(folder);
+    return true;
+  }
+  // The edits are only in the open project now: its working copy is its unsaved work again, so that
+  // they are saved with it or offered after a run that ended.
+  const utWString_C reason = m_saveFailure;
+  m_workingCopy.NoteStoredAs(utWString_C());
+  m_workingCopy.SetUnsaved(true);
+  m_saveFailure = WorkspaceText(IDS_WS_LATE_EDITS_KEPT, {ProjectAsShown(m_unsavedPrompts, name, m_kind.noun), reason,
+                                                         ProjectAsShown(m_unsavedPrompts, m_projectName, m_kind.noun)});
+  return false;
 }
 
 void WorkspaceMgr::DropUnsavedWork() {
@@ -360,12 +473,55 @@ void WorkspaceMgr::DropUnsavedWork() {
   m_workingCopy.SetUnsaved(false);
 }
 
+vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& error) {
+  PendingEdits::FlushAll();
+  const EditCommitter::Hold saving;
+  error = kOk;
+  utWString_C target;
+  if (!StoredFolder(newName, target)) {
+    error = kBadName;
+    return nullptr;
+  }
+  if (ProjectExists(newName)) {
+    error = kProjectExists;
+    return nullptr;
+  }
+  if (!m_project) {
+    error = kNoProject;
+    return nullptr;
+  }
+  if (!CommitWorkingCopy()) {
+    error = kSaveFailed;
+    return nullptr;
+  }
+  // The new project appears whole or not at all; after a failure the open project stays as it is.
+  // Once it is in place the old project's mark no longer names the work, so that a run ended then
+  // offers it to neither project.
+  NewFolder copy(ToFsPath(target));
+  bool copied = false;
+  RunStore(m_storeRun, [&](const LockWait_F&) {
+    copied = copy.Begin() && CopyProjectTo(StagingOf(copy)) && m_workingCopy.NoteStoredAs(target) && copy.Finish();
+  });
+  if (!copied) {
+    m_workingCopy.NoteStoredAs(utWString_C());
+    error = kFolderFailed;
+    return nullptr;
+  }
+  if (!StoredAs(newName)) {
+    error = kLateEditsKept;
+    return nullptr;
+  }
+  CloseProject(true);
+  return OpenProject(newName, error);
+}
+
 int32_t WorkspaceMgr::SaveProject() {
+  // The edits that windows still hold go into this save.
   PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   m_saveFailure.Empty();
   m_storeFailure = FileReplaceResult();
-  if (!m_project) return kOk;
+  if (!m_project || !HasUnsavedWork()) return kOk;
   SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
   const utWString_C unplaced = Stage(save);
   if (!unplaced.IsEmpty()) {
@@ -409,40 +565,129 @@ int32_t WorkspaceMgr::SaveProject() {
   ProjectIconMgr::Instance().Saved();
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(kMarkUnchanged);
-  // An edit confirmed while the file work ran is not in this save: the copy keeps it as unsaved work.
-  m_workingCopy.Saved(m_edits.Pending());
+  // Only now has the work reached the stored project whole; an edit confirmed while the file work
+  // ran is not in it: the copy keeps it as unsaved work.
+  const bool editedMeanwhile = m_edits.Pending();
+  m_workingCopy.Saved(editedMeanwhile);
   if (!leftOut.IsEmpty()) {
     m_saveFailure = leftOut;
     return kSaveFailed;
   }
+  if (!editedMeanwhile) SavedWhole();
   return kOk;
 }
 
-int32_t WorkspaceMgr::CloseProject(bool broadcast) {
+int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   if (!m_project) return kOk;
-  if (broadcast) GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
+  if (broadcast) TellClosed();
   // What was not committed goes with the project, as a close does.
   m_edits.Settled();
   m_projectName.Empty();
-  m_project.reset();
-  const int32_t result = m_workingCopy.Release() ? kOk : kDeleteFailed;
+  m_project = nullptr;
+  ++m_openSerial;
+  m_opened.reset();
+  const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
+  ReleaseHold();
   m_workingFolder.Empty();
   return result;
 }
 
+FileReplaceResult WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
+  if (!m_project) return {ToFsPath(targetFolder), std::make_error_code(std::errc::invalid_argument)};
+  CreateProjectFolders(targetFolder);
+  FileReplaceResult result = CopyProjectFiles(DataFiles(m_workingFolder, targetFolder));
+  result.KeepFirstFailure(m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)));
+  const utWString_C icons = CombinePath(targetFolder, kProjectIconFolder, false);
+  EnsureFolder(icons);
+  result.KeepFirstFailure(ProjectIconMgr::Instance().CopyIconsTo(icons));
+  result.KeepFirstFailure(CopyAttachmentsTo(CombinePath(targetFolder, kProjectAttachFolder, false)));
+  return result;
+}
+
+bool WorkspaceMgr::IsTemplateExist(const utWString_C& name) const {
+  utStrPairList_C templates;
+  templates.LoadSubFolders(m_templateFolder);
+  for (int32_t i = 0; i < templates.GetCount(); ++i)
+    if (ToText(templates.GetName(i)) == ToText(name)) return true;
+  return false;
+}
+
+int32_t WorkspaceMgr::DeleteTemplate(const utWString_C& name) {
+  utWString_C folder;
+  if (!EntryPathInFolder(m_templateFolder, name, folder)) return kRemoveFailed;
+  return utDeleteFolder(SetTrailingSlash(folder, false).GetStr(), true) ? kOk : kRemoveFailed;
+}
+
+int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
+  PendingEdits::FlushAll();
+  const EditCommitter::Hold saving;
+  if (!m_project) return kNoProject;
+  utWString_C target;
+  EnsureFolderPath(m_templateFolder);
+  if (!EntryPathInFolder(m_templateFolder, name, target)) return kDeleteTemplateFailed;
+  if (!CommitWorkingCopy()) return kSaveFailed;
+  // The template it replaces goes only once the new one is complete.
+  NewFolder copy(ToFsPath(target));
+  int32_t result = kOk;
+  RunStore(m_storeRun, [&](const LockWait_F&) {
+    if (!copy.Begin(true))
+      result = kDeleteTemplateFailed;
+    else if (!CopyProjectTo(StagingOf(copy)))
+      result = kFolderFailed;
+    else if (!copy.Finish())
+      result = kDeleteTemplateFailed;
+  });
+  return result;
+}
+
+vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName,
+                                                   int32_t& error) {
+  error = kOk;
+  utWString_C folder;
+  if (!StoredFolder(name, folder) || !IsPlainEntryName(templateName)) {
+    error = kBadName;
+    return nullptr;
+  }
+  if (ProjectExists(name)) {
+    error = kProjectExists;
+    return nullptr;
+  }
+  utWString_C source;
+  // A template whose replacement a kill cut short is put back first.
+  const bool named = EntryPathInFolder(m_templateFolder, templateName, source);
+  if (named) NewFolder::Recover(ToFsPath(source));
+  if (!named || !FolderHasSubFolder(m_templateFolder, templateName)) {
+    error = kNoTemplate;
+    return nullptr;
+  }
+  // The new project appears whole or not at all; the copy runs as a save's file work does.
+  NewFolder made(ToFsPath(folder));
+  FileReplaceResult copied;
+  RunStore(m_storeRun, [&](const LockWait_F&) {
+    copied = made.Begin();
+    if (copied) copied = ReplaceEntryWithCopy(ToFsPath(source), made.Staging());
+    if (copied) copied = made.Finish();
+  });
+  if (!copied) {
+    error = kFolderFailed;
+    return nullptr;
+  }
+  return OpenProject(name, error);
+}
+
 vrkType_C* WorkspaceMgr::FindType(uint8_t kind, const char16_t* name) const {
-  return name ? FindRootType(m_project.get(), kind, name) : nullptr;
+  return name ? FindRootType(m_project, kind, name) : nullptr;
 }
 
 vrkType_C* WorkspaceMgr::FindOrCreateType(uint8_t kind, const char16_t* name) {
   if (vrkType_C* type = FindType(kind, name)) return type;
-  return m_project && name ? CreateTypeDef(m_project.get(), name, name, nullptr, nullptr, kind, true)
+  return m_project && name ? CreateTypeDef(m_project, name, name, nullptr, nullptr, kind, true)
                            : nullptr;
 }
 
 vrkValD_C* WorkspaceMgr::FindOrCreateValueDef(vrkType_C* type, const char16_t* name, uint8_t kind,
                                               bool userFlag) {
-  return ::FindOrCreateValueDef(m_project.get(), type, name, kind, userFlag);
+  return ::FindOrCreateValueDef(m_project, type, name, kind, userFlag);
 }
 
 vrkType_C* GetRouteType(vrkProject_C* project) {

@@ -79,6 +79,7 @@ enum WorkspaceTextId : uint32_t {
   IDS_WS_NOT_WHOLE_DATABASE = 4665,
   IDS_WS_JOURNAL_NOT_CLEARED = 4666,
   IDS_WS_NOT_PLAIN_FILE = 4667,
+  IDS_WS_LATE_EDITS_KEPT = 4668,
 };
 
 inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
@@ -133,6 +134,10 @@ inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
     {IDS_WS_STRANDED_KEPT, u"%s They are not offered again.", nullptr},
     {IDS_WS_STRANDED_FAILED, u"The unsaved changes could not be stored: %s.\nThey are kept in \"%s\".", nullptr},
     {IDS_WS_PROJECT_THERE, u"%s: a project is there already", nullptr},
+    {IDS_WS_LATE_EDITS_KEPT,
+     u"Saved as %s, but without the change made during the copy, which could not be written: %s.\n"
+     u"That change is kept in %s, which stays open; save it, or save it under a new name again.",
+     nullptr},
     {IDS_WS_RECORD_REFUSED,
      u"The last save of %s left a record that is not used; what was stored before it is opened:\n%s", nullptr},
     {IDS_WS_RECORDS_REFUSED,

@@ -28,7 +28,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "wayfarn/commands/prjCmdObj.h"
@@ -161,7 +161,7 @@ void gpsCmdObj_C::RegisterCommands() { RegisterTableOnce(s_registered, kCommandC
 
 bool gpsCmdObj_C::ReadBinFile(const utWString_C& path, utList_C<vrkLine_C*>& lines, utWString_C* reason,
                               utWString_C* leftOut) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   const fs::path file(Std(path));
   std::FILE* stream = std::fopen(file.c_str(), "rb");
   std::error_code error;
@@ -210,7 +210,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
   static cmdResult_S outcome;
   cmdOutcome::Reset(outcome);
   cmdOutcome::Journal(u"gpsReadLog");
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   if (workspace.GetActiveProject() == nullptr) prjCmdObj_C::Instance().NewProject(utWString_C(kNewProject));
   if (workspace.GetActiveProject() == nullptr) return cmdOutcome::Done(outcome, false);
   if (!fromFiles)
@@ -426,7 +426,7 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
   const utWString_C rebuilt(kRebuildProject);
   if (prjCmdObj_C::Instance().NewProject(rebuilt)->status != 1) return cmdOutcome::Done(outcome, false);
   utList_C<vrkLine_C*> lines;
-  const utWString_C folder = WorkspaceMgr::Instance().GetProjectFolder();
+  const utWString_C folder = TripMgr::Instance().GetProjectFolder();
   bool ok = true;
   // A stored copy of another stored log adds no track of its own.
   const std::vector<int32_t> readInstead = FindRepeatedLogs(Paths(storedFiles));
@@ -435,7 +435,7 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
     ok = ReadBinFile(storedFiles[i], lines);
     if (ok) StoreLog(fs::path(Std(storedFiles[i])), folder);
   }
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   if (!ok || lines.GetCount() == 0) {
     document->DeleteProject(rebuilt, false);
     return cmdOutcome::Done(outcome, false);
@@ -445,8 +445,8 @@ cmdResult_S* gpsCmdObj_C::RebuildFromBinFiles(const utWString_C& projectName,
   if (!document->SaveProject()) return cmdOutcome::Done(outcome, false);
   utWString_C backup = projectName;
   backup.Append(u"_bak");
-  const bool moved = workspace.RenameProject(projectName, backup) == WorkspaceMgr::kOk;
-  if (!moved || workspace.RenameProject(rebuilt, projectName) != WorkspaceMgr::kOk) {
+  const bool moved = workspace.RenameProject(projectName, backup) == TripMgr::kOk;
+  if (!moved || workspace.RenameProject(rebuilt, projectName) != TripMgr::kOk) {
     // The damaged trip keeps (or gets back) its name; the rebuild stays under its own.
     if (moved) workspace.RenameProject(backup, projectName);
     XMessageBox(GetAppMainFrame(), FormatLangString(LoadLangString(IDS_ERR_RENAME_PROJECT).GetStr(), {projectName}).GetStr(),

@@ -16,7 +16,7 @@
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "utJsonValue.h"
@@ -167,7 +167,7 @@ cmdResult_S* photoCmdObj_C::RemovePhoto(CPhoto* photo) {
   const uint8_t code = vrkProject_C::GetTypeCode(bound);
   const int32_t id = bound != nullptr ? bound->GetID() : 0;
   Photos().RemovePhoto(photo);
-  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
   vrkObj_C* still = bound != nullptr && trip != nullptr ? trip->FindObject(code, id) : nullptr;
   TellTripChange(m_listener, kTripObjectEdited, still);
   PhotosChangedMsg::Send(m_listener, kPhotosRemoved);
@@ -185,7 +185,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(vrkPOI_C* placeMark, const std::vector<u
   Journal(u"attachPhoto", param);
   // Each photo is bound as it is listed, to the placemark as the trip holds it then.
   const bool ended = Photos().AddPhotoFiles(StdPaths(paths), [placeMarkId](CPhoto* photo) {
-    vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+    vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
     if (vrkObj_C* placeMark = trip != nullptr ? trip->FindObject(kVrkPOI, placeMarkId) : nullptr)
       photo->BindToObject(placeMark, true, nullptr);
   });
@@ -222,7 +222,7 @@ photoCmdObj_C::PhotoBindings photoCmdObj_C::Bindings() {
 }
 
 void photoCmdObj_C::DiscardPlacemark(vrkPOI_C* placeMark, const PhotoBindings& before) {
-  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
   if (placeMark == nullptr || trip == nullptr) return;
   std::vector<CPhoto*> attached;
   Photos().GetPhotosOfObject(placeMark, attached);
@@ -327,7 +327,7 @@ cmdResult_S* photoCmdObj_C::Cmd_removePhoto(utJsonValue_C* param) {
 }
 
 cmdResult_S* photoCmdObj_C::Cmd_attachPhoto(utJsonValue_C* param) {
-  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
   vrkObj_C* found = trip != nullptr ? trip->FindObject(kVrkPOI, journal::Int(param, u"placemarkId")) : nullptr;
   return Instance().AttachPhoto(static_cast<vrkPOI_C*>(found), Texts(param, u"photoAry"));
 }

@@ -15,7 +15,7 @@
 #include "wayfarn/TravelDocument_V.h"
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/WriteFailure.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
@@ -40,7 +40,7 @@ static_assert(std::size(kCommands) == prjCmdObj_C::kCommandCount);
 
 TravelDocument_V* Document() { return GetTravelDocument(); }
 
-vrkProject_C* OpenTrip() { return WorkspaceMgr::Instance().GetActiveProject(); }
+vrkProject_C* OpenTrip() { return TripMgr::Instance().GetActiveProject(); }
 
 // The journal line of a call with parameters.
 void Journal(const char16_t* name, const utJsonValue_C& param) { cmdMgr_C::Instance().LogCall(name, &param); }

@@ -15,7 +15,7 @@
 #include "wayfarn/TripUndoReset.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "cmdOutcome.h"
 #include "duGeometry.h"
 #include "utJsonValue.h"
@@ -41,7 +41,7 @@ int32_t Ignore(int32_t, int32_t, utHubParam_C, void*) { return 0; }
 
 // The open trip, which the undo records of this run belong to.
 vrkProject_C* Trip() {
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   TripIdentityMaps::Instance().SetProject(project);
   return project;
 }

@@ -9,7 +9,7 @@
 #include "wayfarn/CRegistrySetting.h"
 #include "wayfarn/DestinationMgr.h"
 #include "TempDir.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utList.h"
 #include "utUtf8Text.h"
 #include "vrkObj.h"
@@ -22,10 +22,10 @@
 template <typename Base>
 class DestinationFixtureT : public Base {
  protected:
-  DestinationFixtureT() : workspace(WorkspaceMgr::Instance()), store(DestinationMgr::Instance()) {
+  DestinationFixtureT() : workspace(TripMgr::Instance()), store(DestinationMgr::Instance()) {
     std::filesystem::create_directories(this->tempPath() / "program");
     workspace.SetInstallDir(Wide(this->tempPath() / "program"), Wide(this->tempPath() / "data"));
-    EXPECT_EQ(workspace.SetWorkspaceFolder(Wide(this->tempPath() / "ws")), WorkspaceMgr::kOk);
+    EXPECT_EQ(workspace.SetWorkspaceFolder(Wide(this->tempPath() / "ws")), TripMgr::kOk);
     workspace.SetDocument(nullptr);
   }
   ~DestinationFixtureT() override { workspace.CloseProject(true); }
@@ -38,7 +38,7 @@ class DestinationFixtureT : public Base {
     utWString_C text(name);
     int32_t error = -1;
     vrkProject_C* project = workspace.NewProject(text, error, false);
-    EXPECT_EQ(error, WorkspaceMgr::kOk);
+    EXPECT_EQ(error, TripMgr::kOk);
     return project;
   }
   // A new trip with its store set up from the settings, as the document does.
@@ -73,7 +73,7 @@ class DestinationFixtureT : public Base {
     return -1;
   }
 
-  WorkspaceMgr& workspace;
+  TripMgr& workspace;
   DestinationMgr& store;
 };
 

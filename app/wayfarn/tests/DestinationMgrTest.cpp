@@ -107,7 +107,7 @@ TEST_F(DestinationMgrTest, InitCopiesTheProgramsOwnDestinationIconIntoTheTrip) {
   utStrPairList_C icons;
   EXPECT_EQ(pool.ListIcons(icons), 1) << "imported once";
   // Saved and opened again, the trip keeps the icon as destination.png and imports no copy.
-  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
   int32_t error = -1;
   ASSERT_NE(workspace.OpenProject(utWString_C(u"Trip"), error), nullptr);
   store.Init({}, false);
@@ -166,7 +166,7 @@ TEST_F(DestinationMgrTest, TagsAreRecountedWhenTheTripOpensAgain) {
   NewTrip();
   Add(u"One", u"lake hill");
   Add(u"Two", u"hill");
-  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
   workspace.CloseProject(true);
   int32_t error = -1;
   ASSERT_NE(workspace.OpenProject(utWString_C(u"Trip"), error), nullptr);

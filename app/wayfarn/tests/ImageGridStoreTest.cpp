@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "wayfarn/tests/StagedFolderSave.h"
-#include "wayfarn/utStagedFolder.h"
+#include "FolderMirrorSave.h"
+#include "FolderMirror.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
 
@@ -199,7 +199,7 @@ class PhotoImportTest : public ImageGridStoreTest {
 
   std::unique_ptr<vrkProject_C> project_;
   vrkMap_C* record_ = nullptr;
-  utStagedFolder_C store_;
+  FolderMirror store_;
 };
 
 TEST_F(PhotoImportTest, ImportStoresTheNewGridNameAndMarksTheOldOneRemoved) {
@@ -245,7 +245,7 @@ TEST_F(PhotoImportTest, FullImagePathRebuildsAMissingFullPicture) {
   const utWString_C full = GetFullImagePath(store_, record_);
   EXPECT_EQ(fs::path(Text(full)), Stored() / "shot" / "full");
   EXPECT_EQ(Load(Stored() / "shot" / "full").width(), 500);
-  store_.MarkDeleted(utWString_C(u"shot"));
+  store_.Remove(utWString_C(u"shot"));
   EXPECT_TRUE(GetFullImagePath(store_, record_).IsEmpty()) << "a removed grid has no path";
 }
 

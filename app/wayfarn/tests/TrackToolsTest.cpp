@@ -298,7 +298,7 @@ TEST_F(TrackToolsTest, AnOpenCountsTheTracksOnItsWorkerAndTheRowsReadThoseCounts
   drifting[21].east += 2000.0;
   MakeTrack(Evenly(40, 5.0), u"Clean");
   MakeTrack(drifting, u"Jumpy");
-  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
   int32_t runs = 0;
   workspace.SetOpenRun([&runs](const Store_F& store) {
     std::thread worker([&store] { store({}); });
@@ -332,7 +332,7 @@ TEST_F(TrackToolsTest, ACloseThatTellsNobodyLeavesNoCountOfItsTracks) {
     return shown;
   };
   EXPECT_EQ(states(), (std::vector<DriftState>{kNoDrift}));
-  ASSERT_EQ(workspace.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(workspace.CloseProject(false), TripMgr::kOk);
   ContentChangedMsg::Send(-1, 0);
   project = OpenTrip(u"Next");
   ASSERT_NE(project, nullptr);

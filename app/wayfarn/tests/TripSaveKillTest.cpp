@@ -10,10 +10,10 @@
 #include "SaveKillTests.h"
 #include "TempDir.h"
 #include "wayfarn/TrackPieces.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "ZipTestArchive.h"
 #include "utList.h"
-#include "wayfarn/utStagedFolder.h"
+#include "FolderMirror.h"
 #include "utStrPairList.h"
 #include "utUtf8Text.h"
 #include "vrkLineOps.h"
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 utWString_C Wide(const fs::path& path) { return utWString_C(path.u16string().c_str()); }
 
-WorkspaceMgr& Mgr() { return WorkspaceMgr::Instance(); }
+TripMgr& Mgr() { return TripMgr::Instance(); }
 
 // Edit set n: a photo of its own (a new image-grid folder) and the attachments of the set, besides
 // the places.
@@ -52,13 +52,13 @@ bool EditTrip(const fs::path& root, int n) {
     return false;
   return project_saves::EditAttachments(Mgr().GetAttachments(),
                                         ToFsPath(Mgr().GetProjectFolder()) / "attachfile", n,
-                                        utStagedFolder_C::kAdded, utStagedFolder_C::kRemoved);
+                                        kMarkChanged, kMarkRemoved);
 }
 
 struct TripSave {
   static std::vector<std::string> StagedFolders() { return {"imagegrid", "attachfile"}; }
   static testsupport::ProgramSave Make(const fs::path& root) {
-    testsupport::ProgramSave save = project_saves::ManagerSave<WorkspaceMgr>("Wayfarn trip", root, u"Trip");
+    testsupport::ProgramSave save = project_saves::ManagerSave<TripMgr>("Wayfarn trip", root, u"Trip");
     save.linkedDatabase = "oxuser.poi";
     save.create = [] {
       utWString_C name(u"Trip");
@@ -66,7 +66,7 @@ struct TripSave {
       return Mgr().NewProject(name, error, false) != nullptr;
     };
     save.edit = [root](int n) { return EditTrip(root, n); };
-    save.save = [] { return Mgr().SaveProject() == WorkspaceMgr::kOk; };
+    save.save = [] { return Mgr().SaveProject() == TripMgr::kOk; };
     return save;
   }
 };
@@ -102,7 +102,7 @@ TEST(TripCopyKill, SaveAsSaveAsTemplateAndImportLeaveTheOldTripOrTheWholeCopy) {
   };
   testsupport::TempFolder folder;
   const fs::path archive = folder / "Evil.oxm";
-  const auto saveTemplate = [] { return Mgr().SaveAsTemplate(utWString_C(u"Seed")) == WorkspaceMgr::kOk; };
+  const auto saveTemplate = [] { return Mgr().SaveAsTemplate(utWString_C(u"Seed")) == TripMgr::kOk; };
   const auto import = [archive] {
     int32_t error = -1;
     return !Mgr().ImportArchive(Wide(archive), error, {}, utWString_C()).IsEmpty();
@@ -267,7 +267,7 @@ TEST(TripEditKill, AKillAfterConfirmedEditsKeepsThemForTheNextStart) {
   testsupport::ProgramSave program = TripSave::Make(root);
   std::mt19937 random(std::random_device{}());
   const project_saves::ConfirmedEdits edits{[root](int n) { return ConfirmedTripEdit(root, n); },
-                                            project_saves::CommitEdits<WorkspaceMgr>, true, TripEdits};
+                                            project_saves::CommitEdits<TripMgr>, true, TripEdits};
   EXPECT_EQ(project_saves::EditKillRounds(program, edits, 4, random), "");
 }
 

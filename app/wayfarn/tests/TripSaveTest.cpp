@@ -1,13 +1,13 @@
 #include "ProjectSaveTests.h"
 
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 namespace {
 
 struct TripWorkspace {
-  using Manager = WorkspaceMgr;
-  static constexpr int32_t kCopyFailed = WorkspaceMgr::kFolderFailed;
-  static vrkProject_C* Create(WorkspaceMgr& mgr, const utWString_C& name) {
+  using Manager = TripMgr;
+  static constexpr int32_t kCopyFailed = TripMgr::kCopyBackFailed;
+  static vrkProject_C* Create(TripMgr& mgr, const utWString_C& name) {
     utWString_C used = name;
     int32_t error = -1;
     return mgr.NewProject(used, error, false);

@@ -14,7 +14,7 @@
 #include "wayfarn/tests/JournalLines.h"
 #include "QtAppTest.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "cmdMgr.h"
 #include "utList.h"
 #include "vrkLineOps.h"
@@ -30,9 +30,9 @@ class CommandFixture : public testsupport::QtAppTest {
   void SetUp() override {
     namespace fs = std::filesystem;
     fs::create_directories(tempPath() / "program");
-    WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+    TripMgr& mgr = TripMgr::Instance();
     mgr.SetInstallDir(Wide(tempPath() / "program"), Wide(tempPath() / "data"));
-    ASSERT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), WorkspaceMgr::kOk);
+    ASSERT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), TripMgr::kOk);
     utWString_C name(u"Trip");
     int32_t error = -1;
     project_ = mgr.NewProject(name, error, false);
@@ -54,7 +54,7 @@ class CommandFixture : public testsupport::QtAppTest {
   }
   void TearDown() override {
     answerer_.stop();
-    WorkspaceMgr::Instance().CloseProject(false);
+    TripMgr::Instance().CloseProject(false);
     cmdMgr_C::Instance().Start(nullptr, nullptr);
   }
 

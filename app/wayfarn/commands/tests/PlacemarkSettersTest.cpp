@@ -98,10 +98,10 @@ TEST_F(PlacemarkSettersTest, ThePropertiesAreStoredInTheTripFile) {
   ASSERT_TRUE(SetPlacemarkName(mark, u"Pier"));
   ASSERT_TRUE(SetPlacemarkDescription(mark, u"fish market"));
   ASSERT_TRUE(SetPlacemarkIcon(mark, u"Anchor"));
-  ASSERT_EQ(WorkspaceMgr::Instance().SaveProject(), WorkspaceMgr::kOk);
-  WorkspaceMgr::Instance().CloseProject(false);
+  ASSERT_EQ(TripMgr::Instance().SaveProject(), TripMgr::kOk);
+  TripMgr::Instance().CloseProject(false);
   int32_t error = -1;
-  project_ = WorkspaceMgr::Instance().OpenProject(u"Trip", error);
+  project_ = TripMgr::Instance().OpenProject(u"Trip", error);
   ASSERT_NE(project_, nullptr) << error;
   auto* stored = static_cast<vrkPOI_C*>(project_->FindObject(kVrkPOI, id));
   ASSERT_NE(stored, nullptr);
@@ -112,7 +112,7 @@ TEST_F(PlacemarkSettersTest, ThePropertiesAreStoredInTheTripFile) {
 
 TEST_F(PlacemarkSettersTest, WithoutAnOpenTripNothingIsStored) {
   vrkPOI_C* mark = Mark(u"Harbour", place_);
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   // The record still lives in memory; no setter may reach it through a closed trip.
   EXPECT_FALSE(SetPlacemarkName(mark, u"Pier"));
   EXPECT_FALSE(SetPlacemarkDescription(mark, u"text"));

@@ -12,7 +12,7 @@
 #include "CPDlgThread.h"
 #include "wayfarn/commands/tests/CommandFixture.h"
 #include "QuitDuringRun.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -27,30 +27,30 @@ class TripOpenRunTest : public CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     for (int line = 0; line < kLines; ++line) ASSERT_NE(AddLine(u"Coast", 121.0 + line, kPointsPerLine), nullptr);
-    WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-    ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+    TripMgr& mgr = TripMgr::Instance();
+    ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
   }
   void TearDown() override {
-    WorkspaceMgr::Instance().SetOpenRun({});
+    TripMgr::Instance().SetOpenRun({});
     CommandFixture::TearDown();
   }
 
   // The open run as the program has it, the worker first waiting (at most 10 s) until `begin` holds.
   void SetOpenRun(const std::atomic<bool>& begin) {
-    WorkspaceMgr::Instance().SetOpenRun([this, &begin](const Store_F& store) {
+    TripMgr::Instance().SetOpenRun([this, &begin](const Store_F& store) {
       CPDlgThread::RunToItsEnd(u"Opening the trip...", [this, &begin, &store] {
         worker_ = std::this_thread::get_id();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!begin.load() && std::chrono::steady_clock::now() < end)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         store({});
-        takenInRun_ = WorkspaceMgr::Instance().GetActiveProject() != nullptr;
+        takenInRun_ = TripMgr::Instance().GetActiveProject() != nullptr;
       });
     });
   }
   vrkProject_C* Open() {
     int32_t error = -1;
-    return Opened(WorkspaceMgr::Instance().OpenProject(utWString_C(u"Trip"), error), error);
+    return Opened(TripMgr::Instance().OpenProject(utWString_C(u"Trip"), error), error);
   }
   vrkProject_C* Opened(vrkProject_C* trip, int32_t error) {
     EXPECT_NE(trip, nullptr) << error;
@@ -77,13 +77,13 @@ class TripOpenRunTest : public CommandFixture {
 
 // The open trip's working copy goes on the open run's worker; its objects are freed before.
 TEST_F(TripOpenRunTest, TheClosedTripsWorkingCopyIsDeletedOnTheRunsWorker) {
-  const std::filesystem::path working = utToUtf8(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
+  const std::filesystem::path working = utToUtf8(TripMgr::Instance().GetProjectFolder().GetStr());
   ASSERT_TRUE(std::filesystem::exists(working));
   bool deletedInRun = false;
-  WorkspaceMgr::Instance().SetOpenRun([&](const Store_F& store) {
+  TripMgr::Instance().SetOpenRun([&](const Store_F& store) {
     CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
       const bool before = std::filesystem::exists(working);
-      const bool freed = WorkspaceMgr::Instance().GetActiveProject() == nullptr;
+      const bool freed = TripMgr::Instance().GetActiveProject() == nullptr;
       store({});
       deletedInRun = deletedInRun || (before && freed && !std::filesystem::exists(working));
     });
@@ -110,8 +110,8 @@ TEST_F(TripOpenRunTest, AnOpenLeavesTheEventLoopRunningAndOpensTheTripWhole) {
 
 // The trips opened after Save As and for a new trip from a template open through the open run too.
 TEST_F(TripOpenRunTest, TheOpensAfterSaveAsAndFromATemplateRunOnTheOpenRunsWorker) {
-  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
-  ASSERT_EQ(mgr.SaveAsTemplate(utWString_C(u"Walking")), WorkspaceMgr::kOk);
+  TripMgr& mgr = TripMgr::Instance();
+  ASSERT_EQ(mgr.SaveAsTemplate(utWString_C(u"Walking")), TripMgr::kOk);
   struct Case {
     const char* label;
     std::function<vrkProject_C*(int32_t& error)> open;
@@ -144,7 +144,7 @@ TEST_F(TripOpenRunTest, AnOlderPictureFolderIsConvertedOnTheOpenRunsWorker) {
   ASSERT_TRUE(picture.save(QString::fromStdString((stored / "image" / "a.png").string()), "PNG"));
   bool convertedInRun = false;
   std::thread::id convertedOn;
-  WorkspaceMgr::Instance().SetOpenRun([&](const Store_F& store) {
+  TripMgr::Instance().SetOpenRun([&](const Store_F& store) {
     CPDlgThread::RunToItsEnd(u"Opening the trip...", [&] {
       const bool before = fs::exists(stored / "imagegrid" / "a.png");
       store({});

@@ -10,7 +10,7 @@
 #include "FileLock.h"
 #include "LockWaitWatch.h"
 #include "SaveTransaction.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utUtf8Text.h"
 
 namespace {
@@ -23,7 +23,7 @@ using TripSaveRunTest = CommandFixture;
 // program's store run has it: the interface thread's timer goes on while the save waits, and once
 // the other program lets the lock go, the save is stored. The window says what the save waits for.
 TEST_F(TripSaveRunTest, ASaveWaitingForAnotherProgramsLockLeavesTheEventLoopRunning) {
-  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  TripMgr& mgr = TripMgr::Instance();
   mgr.SetStoreRun([](const Store_F& store) { CPDlgThread::RunToItsEnd(u"Save Trip", u"Waiting for the lock", store); });
   const fs::path stored = tempPath() / "ws" / "Trip";
   const uint64_t before = SaveTransaction::StoredNumber(stored);
@@ -38,14 +38,14 @@ TEST_F(TripSaveRunTest, ASaveWaitingForAnotherProgramsLockLeavesTheEventLoopRunn
     EXPECT_EQ(watch.Shown(), QStringLiteral("Waiting for the lock"));
   }
   mgr.SetStoreRun({});
-  EXPECT_EQ(result, WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_EQ(result, TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
   EXPECT_EQ(SaveTransaction::StoredNumber(stored), before + 1);
 }
 
 // Save As, Save As Template and a trip made from a template copy the project as a save's file work
 // does: inside the store run, on its worker, so that the windows paint meanwhile.
 TEST_F(TripSaveRunTest, CopiesOfTheTripRunOnTheStoreRunsWorker) {
-  WorkspaceMgr& mgr = WorkspaceMgr::Instance();
+  TripMgr& mgr = TripMgr::Instance();
   const fs::path workspace = tempPath() / "ws";
   const fs::path templates = tempPath() / "data" / "Template";
   struct Copy {
@@ -55,7 +55,7 @@ TEST_F(TripSaveRunTest, CopiesOfTheTripRunOnTheStoreRunsWorker) {
   };
   int32_t error = 0;
   const std::vector<Copy> copies = {
-      {"template", templates / "Walking", [&] { return mgr.SaveAsTemplate(utWString_C(u"Walking")) == WorkspaceMgr::kOk; }},
+      {"template", templates / "Walking", [&] { return mgr.SaveAsTemplate(utWString_C(u"Walking")) == TripMgr::kOk; }},
       {"from template", workspace / "Walk",
        [&] { return mgr.NewProjectFromTemplate(utWString_C(u"Walk"), utWString_C(u"Walking"), error) != nullptr; }},
       {"save as", workspace / "Copied", [&] { return mgr.SaveProjectAs(utWString_C(u"Copied"), error) != nullptr; }},

@@ -6,7 +6,7 @@
 
 #include "wayfarn/TravelDocument_V.h"
 #include "wayfarn/V9kLogRecord.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 // Test pieces of the logger commands and the trip wizards: V9k session files and a trip document
 // that does its work through the workspace manager.
@@ -37,18 +37,18 @@ class WorkspaceDocument : public TravelDocument_V {
   bool CreateProject(const utWString_C& name, const utWString_C&, bool) override {
     utWString_C wanted = name;
     int32_t error = -1;
-    return WorkspaceMgr::Instance().NewProject(wanted, error, true) != nullptr;
+    return TripMgr::Instance().NewProject(wanted, error, true) != nullptr;
   }
   bool OpenProject(const utWString_C& name) override {
     int32_t error = -1;
-    return WorkspaceMgr::Instance().OpenProject(name, error) != nullptr;
+    return TripMgr::Instance().OpenProject(name, error) != nullptr;
   }
-  bool SaveProject() override { return WorkspaceMgr::Instance().SaveProject() == WorkspaceMgr::kOk; }
+  bool SaveProject() override { return TripMgr::Instance().SaveProject() == TripMgr::kOk; }
   bool SaveProjectAs(const utWString_C&) override { return false; }
   utWString_C ImportArchive(const utWString_C&, bool) override { return {}; }
   bool ExportArchive(const utWString_C&, const utWString_C&) override { return false; }
   bool DeleteProject(const utWString_C& name, bool) override {
-    return WorkspaceMgr::Instance().DeleteProject(name) == WorkspaceMgr::kOk;
+    return TripMgr::Instance().DeleteProject(name) == TripMgr::kOk;
   }
   void SetModifiedFlag(bool modified) override { this->modified = modified; }
   bool IsModified() const override { return modified; }

@@ -26,7 +26,7 @@ class gpsCmdObjTest : public CommandFixture {
     return Wide(temp().writeFile("drive/" + name, bytes));
   }
   fs::path Working() const {
-    return fs::path(std::u16string(WorkspaceMgr::Instance().GetProjectFolder().GetStr()));
+    return fs::path(std::u16string(TripMgr::Instance().GetProjectFolder().GetStr()));
   }
 };
 
@@ -239,8 +239,8 @@ TEST_F(gpsCmdObjTest, AReplayedClearAsksNothing) {
 TEST_F(gpsCmdObjTest, ARebuildReadsTheStoredLogsIntoTheTripsName) {
   WorkspaceDocument document;
   SetTravelDocument(&document);
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  TripMgr& workspace = TripMgr::Instance();
+  ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
   struct Case {
     const char* name;
     std::vector<std::string> logs;  // contents of the stored logs

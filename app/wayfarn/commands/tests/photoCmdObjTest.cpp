@@ -24,7 +24,7 @@
 #include "QuitDuringRun.h"
 #include "wayfarn/commands/TripPageExport.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/commands/prjCmdObj.h"
 #include "utJsonReader.h"
 #include "utMsgHub.h"
@@ -261,7 +261,7 @@ TEST_F(photoCmdObjTest, SelectedPhotosComeFromThePhotoList) {
 // The trip as the program sets it up: a photo placed on its track gets a placemark that shows the
 // camera icon, which the trip's own pool now holds.
 TEST_F(photoCmdObjTest, APhotoPlacedOnTheTrackShowsTheCameraIcon) {
-  photos().SetProject(project_, WorkspaceMgr::Instance().GetPlaceMarkType());
+  photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
   commands().AddPhotoFromFiles({utWString_C(CopyPhoto("shot.jpg").u16string().c_str())});
   ASSERT_EQ(photos().Photos().size(), 1u);
   CPhoto& photo = *photos().Photos().front();

@@ -269,8 +269,8 @@ TEST_F(trackCmdObjTest, TheJumpBetweenMergedTracksIsNeitherLengthNorTimeNorDrawn
   EXPECT_NEAR(TrackPieces::Length(first), lengths, 1e-9);
   EXPECT_LT(TrackPieces::Length(first), vrkLine::GetTotalDistance(first) - 14.0) << "the jump is about 15 km";
 
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  TripMgr& workspace = TripMgr::Instance();
+  ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
   workspace.CloseProject(false);
   int32_t error = 0;
   project_ = workspace.OpenProject(utWString_C(u"Trip"), error);
@@ -406,7 +406,7 @@ TEST_F(trackCmdObjTest, AJournalReplayedIntoACopyOfTheStartGivesTheSameObjects) 
   ClearUndoStacks();
   utWString_C name(u"Copy");
   int32_t error = -1;
-  project_ = WorkspaceMgr::Instance().NewProject(name, error, false);
+  project_ = TripMgr::Instance().NewProject(name, error, false);
   ASSERT_NE(project_, nullptr);
   lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
   placeType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Place", u"DefaultIcon", nullptr, 9);

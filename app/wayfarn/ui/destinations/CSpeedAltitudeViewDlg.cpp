@@ -15,7 +15,7 @@
 #include "wayfarn/TrackPieces.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent) : QWidget(parent) 
   m_distance = new QRadioButton(this);
   m_scroll = new QScrollBar(Qt::Horizontal, this);
   m_chart = new CMireloGraphWnd(CRegistrySetting::g_GetDistanceUnit(), GetPrjMsgHub(),
-                                [] { return WorkspaceMgr::Instance().GetActiveProject(); }, this);
-  m_chart->SetProject(WorkspaceMgr::Instance().GetActiveProject());
+                                [] { return TripMgr::Instance().GetActiveProject(); }, this);
+  m_chart->SetProject(TripMgr::Instance().GetActiveProject());
   // The chart counts a merged track's pieces as the Track List does.
   m_chart->SetLineFigures([](vrkLine_C* line) {
     const LineStatistics_S stats = CalcLineStatistics(line);

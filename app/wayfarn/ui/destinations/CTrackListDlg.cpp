@@ -21,7 +21,7 @@
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utList.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
@@ -34,7 +34,7 @@ constexpr int kNormalSpeed = 2;
 utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
 
 vrkLine_C* FirstTrack() {
-  vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* project = TripMgr::Instance().GetActiveProject();
   if (!project) return nullptr;
   utList_C<vrkLine_C*> lines;
   project->GetLines(lines, nullptr, true);

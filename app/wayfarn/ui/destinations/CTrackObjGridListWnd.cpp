@@ -18,7 +18,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
@@ -80,7 +80,7 @@ void CTrackObjGridListWnd::RetitleColumns() {
 void CTrackObjGridListWnd::Rebuild() {
   WaitCursor wait;
   const QSignalBlocker quiet(selectionModel());
-  m_model->SetRows(BuildTrackRows(WorkspaceMgr::Instance().GetActiveProject(), DriftStateTable::Instance()));
+  m_model->SetRows(BuildTrackRows(TripMgr::Instance().GetActiveProject(), DriftStateTable::Instance()));
   RetitleColumns();
   // The drift texts fit whole in the font of this desktop, beside the cell's button.
   const int drift = fontMetrics().horizontalAdvance(QStringLiteral("No Drift Detected")) + 12;

@@ -19,7 +19,7 @@
 #include "wayfarn/TravelStartup.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/WriteFailure.h"
 #include "XMessageBox.h"
 #include "utByteBuf.h"
@@ -59,7 +59,7 @@ CRawDataMgrDlg::CRawDataMgrDlg(QWidget* parent)
 
 bool CRawDataMgrDlg::OpenLogFile() {
   std::vector<utWString_C> logs;
-  WorkspaceMgr::Instance().ListWorkLogFiles(logs);
+  TripMgr::Instance().ListWorkLogFiles(logs);
   CDlgChooseBinForRawManager chooser;
   chooser.Grid()->SetPaths(&logs);
   if (chooser.exec() != QDialog::Accepted) return false;

@@ -17,7 +17,7 @@
 #include "wayfarn/TripMapPage.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "duChinaOffset.h"
 #include "utWString.h"
@@ -34,7 +34,7 @@ constexpr uint8_t kLineCode = 11;
 // "%.8f".
 QString Fixed8(double value) { return QString::number(value, 'f', 8); }
 
-vrkProject_C* ActiveProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
+vrkProject_C* ActiveProject() { return TripMgr::Instance().GetActiveProject(); }
 
 vrkPOI_C* AsPOI(vrkObj_C* object) {
   return object && object->GetTypeCode() == kPoiCode ? static_cast<vrkPOI_C*>(object) : nullptr;
@@ -138,7 +138,7 @@ void CGoogleMapView::ShowMapPage(const QString* status, bool reloadChinaSetting)
 void CGoogleMapView::WritePage() {
   if (!HasEngine()) return;
   TripMapPage_S page;
-  page.programFolder = QString::fromStdU16String(WorkspaceMgr::Instance().GetProgramFolder().GetStr());
+  page.programFolder = QString::fromStdU16String(TripMgr::Instance().GetProgramFolder().GetStr());
   if (!page.programFolder.isEmpty() && !page.programFolder.endsWith(u'/')) page.programFolder += u'/';
   QString problem;
   page.pageFolder = TripMapPageFolder(&problem);

@@ -17,7 +17,7 @@
 #include "wayfarn/TripMapPage.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "duChinaOffset.h"
 #include "duGeoAngle.h"
 #include "wayfarn/commands/photoCmdObj.h"
@@ -65,7 +65,7 @@ utWString_C TextFrom(const QStringList& fields, qsizetype first) {
   return text;
 }
 
-vrkProject_C* ActiveProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
+vrkProject_C* ActiveProject() { return TripMgr::Instance().GetActiveProject(); }
 
 vrkPOI_C* FindPOI(const QString& id) {
   vrkProject_C* project = ActiveProject();
@@ -206,7 +206,7 @@ bool CGoogleMapView::OnUserAddPOI(const QStringList& fields) {
   const utWString_C name(fields.size() > 4 ? fields[4].toStdU16String().c_str() : u"My PlaceMark");
   const utWString_C text = TextFrom(fields, 6);
   if (IsChinaMapActive()) point = RemoveChinaOffset(point);
-  vrkPOI_C* poi = CreatePOI(project, name.GetStr(), WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0), point,
+  vrkPOI_C* poi = CreatePOI(project, name.GetStr(), TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0), point,
                             project->GetGlobalMap(), 0);
   if (!poi) return false;
   SetUserCreateIcon(poi);

@@ -19,7 +19,7 @@
 #include "wayfarn/ui/maps/MapObjPopup_I.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "duGeoAngle.h"
 #include "utList.h"
@@ -58,7 +58,7 @@ CMainAreaMapWnd::PopupFactory& PopupFactoryHook() {
   return factory;
 }
 
-vrkProject_C* ActiveProject() { return WorkspaceMgr::Instance().GetActiveProject(); }
+vrkProject_C* ActiveProject() { return TripMgr::Instance().GetActiveProject(); }
 
 bool IsKind(const vrkObj_C* object, uint8_t type) { return vrkProject_C::IsOfType(object, type); }
 
@@ -184,11 +184,11 @@ void CMainAreaMapWnd::ResetView() {
 
 void CMainAreaMapWnd::SetMap(vrkMap_C* map) {
   AreaMapWnd_V::SetMap(map);
-  m_mapTrip = WorkspaceMgr::Instance().GetTripGeneration();
+  m_mapTrip = TripMgr::Instance().GetOpenSerial();
 }
 
 void CMainAreaMapWnd::ForgetClosedTrip() {
-  if (!GetMap() || m_mapTrip == WorkspaceMgr::Instance().GetTripGeneration()) return;
+  if (!GetMap() || m_mapTrip == TripMgr::Instance().GetOpenSerial()) return;
   ResetView();
   SetProject(nullptr);
 }

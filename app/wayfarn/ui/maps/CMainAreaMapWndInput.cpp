@@ -12,7 +12,7 @@
 #include "UndoStacks.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/commands/trackCmdObj.h"
 #include "utList.h"
 #include "vrkLineOps.h"
@@ -22,10 +22,10 @@
 
 namespace {
 
-bool ProjectOpen() { return WorkspaceMgr::Instance().GetActiveProject() != nullptr; }
+bool ProjectOpen() { return TripMgr::Instance().GetActiveProject() != nullptr; }
 bool IsKind(const vrkObj_C* object, uint8_t type) { return vrkProject_C::IsOfType(object, type); }
 QString Lang(uint32_t id) { return QString::fromUtf16(LoadLangString(id).GetStr()); }
-void MarkModified() { WorkspaceMgr::Instance().SetDocumentModified(true); }
+void MarkModified() { TripMgr::Instance().SetDocumentModified(true); }
 
 struct MenuText_S {
   int id;

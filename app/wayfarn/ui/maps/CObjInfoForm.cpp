@@ -10,7 +10,7 @@
 #include "CWebBrowser2.h"
 #include "ScratchFile.h"
 #include "wayfarn/TripMapPage.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "vrkObj.h"
 #include "LangText.h"
@@ -33,7 +33,7 @@ class InfoBrowser : public CMyHtmlEditCtrl {
 };
 
 QString PageFolder() {
-  QString folder = QString::fromStdU16String(WorkspaceMgr::Instance().GetProjectFolder().GetStr());
+  QString folder = QString::fromStdU16String(TripMgr::Instance().GetProjectFolder().GetStr());
   if (folder.isEmpty()) return TripMapPageFolder();
   if (!folder.endsWith(u'/')) folder += u'/';
   return folder;

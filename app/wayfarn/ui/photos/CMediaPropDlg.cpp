@@ -17,7 +17,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -108,5 +108,5 @@ void CMediaPropDlg::RemoveSelectedMedia() {
   Refresh(false);
   ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, nullptr, 0});
   MediaChangedMsg::Send(HubId(), kMediaSelectPlaceMark);
-  WorkspaceMgr::Instance().SetDocumentModified(true);
+  TripMgr::Instance().SetDocumentModified(true);
 }

@@ -20,7 +20,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -186,7 +186,7 @@ bool CPhotoMgrDlg::StoreTypedComment() {
   const std::u16string text = m_comment->toPlainText().toStdU16String();
   if (text == m_commentPhoto->GetComment()) return false;
   m_commentPhoto->SetComment(text);
-  WorkspaceMgr::Instance().SetDocumentModified(true);
+  TripMgr::Instance().SetDocumentModified(true);
   return true;
 }
 

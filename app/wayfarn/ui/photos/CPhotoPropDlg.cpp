@@ -14,7 +14,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -79,5 +79,5 @@ void CPhotoPropDlg::RemoveSelectedPhotos() {
   Refresh(false);
   ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, nullptr, 0});
   PhotosChangedMsg::Send(HubId(), kPhotosRemoved);
-  WorkspaceMgr::Instance().SetDocumentModified(true);
+  TripMgr::Instance().SetDocumentModified(true);
 }

@@ -83,7 +83,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "cmdMgr.h"
 #include "wayfarn/commands/gpsCmdObj.h"
@@ -176,7 +176,7 @@ QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, i
 
 // The open trip's tracks, none without a trip.
 void ProjectLines(utList_C<vrkLine_C*>& lines) {
-  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+  if (vrkProject_C* project = TripMgr::Instance().GetActiveProject())
     project->GetLines(lines, nullptr, true);
 }
 
@@ -737,7 +737,7 @@ int32_t CMainFrame::OnHub(int32_t sender, int32_t code, utHubParam_C, void* user
 }
 
 bool CMainFrame::RuleHolds(Rule rule) const {
-  const bool open = WorkspaceMgr::Instance().GetActiveProject() != nullptr;
+  const bool open = TripMgr::Instance().GetActiveProject() != nullptr;
   const CPhotoManager& photos = CPhotoManager::GetInstance();
   switch (rule) {
     case Rule::kAlways:
@@ -819,7 +819,7 @@ void CMainFrame::OnOpenProject() {
 void CMainFrame::OnSaveProject() { RunNamed(u"saveProject", nullptr); }
 
 void CMainFrame::OnSaveAs() {
-  const QString name = LangQString(WorkspaceMgr::Instance().GetActiveProjectName());
+  const QString name = LangQString(TripMgr::Instance().GetProjectName());
   const QString path = m_dialogs.saveFile(QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));
   if (path.isEmpty()) return;
   utJsonValue_C param(utJsonValue_C::TypeObject);
@@ -871,13 +871,13 @@ void CMainFrame::OnImportWizard() {
                    m_dialogs.pickFolder});
   wizard.SetupSheet();
   // A cancelled run takes back every track it read: an unchanged trip stays unchanged.
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   const vrkProject_C* trip = workspace.GetActiveProject();
-  const utWString_C tripName = workspace.GetActiveProjectName();
+  const utWString_C tripName = workspace.GetProjectName();
   const bool modified = m_document->IsModified();
   if (wizard.exec() == QDialog::Rejected && !modified && trip != nullptr &&
       workspace.GetActiveProject() == trip &&
-      std::u16string_view(workspace.GetActiveProjectName().GetStr()) ==
+      std::u16string_view(workspace.GetProjectName().GetStr()) ==
           std::u16string_view(tripName.GetStr()))
     m_document->SetModifiedFlag(false);
 }
@@ -961,7 +961,7 @@ void CMainFrame::OnClearDeviceLog() {
     WaitCursor wait;
     failed = DeleteLoggerLogs(*chosen);
   }
-  if (!failed.IsEmpty()) m_document->ShowProjectError(WorkspaceMgr::kDeleteFailed, failed);
+  if (!failed.IsEmpty()) m_document->ShowProjectError(TripMgr::kDeleteFailed, failed);
 }
 
 void CMainFrame::OnAddMediaFolder() {
@@ -1022,15 +1022,15 @@ void CMainFrame::OnRawDataManager() {
 }
 
 void CMainFrame::OnSaveAsTemplate() {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  CRenameDlg prompt(LangQString(workspace.GetActiveProjectName()), IDS_SAVE_AS_TEMPLATE, this);
+  TripMgr& workspace = TripMgr::Instance();
+  CRenameDlg prompt(LangQString(workspace.GetProjectName()), IDS_SAVE_AS_TEMPLATE, this);
   if (prompt.exec() != QDialog::Accepted) return;
   const utWString_C name = ToWide(prompt.NewName());
   if (workspace.IsTemplateExist(name) &&
       m_document->AskUser(FormatLangString(LoadWholeLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
                           XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
     return;
-  int32_t code = WorkspaceMgr::kOk;
+  int32_t code = TripMgr::kOk;
   {
     WaitCursor wait;
     code = workspace.SaveAsTemplate(name);
@@ -1093,7 +1093,7 @@ void CMainFrame::OnEditCategories() {
     return names;
   };
   categories.rename = [&store](int index, const QString& name) {
-    if (store.SetCategoryName(index, ToWide(name))) WorkspaceMgr::Instance().SetDocumentModified(true);
+    if (store.SetCategoryName(index, ToWide(name))) TripMgr::Instance().SetDocumentModified(true);
   };
   CEditCategoryDlg dialog(categories, this);
   dialog.exec();
@@ -1195,6 +1195,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   // An edit made while the save ran is kept for the next start as a quit keeps it.
-  if (!WorkspaceMgr::Instance().Edits().Pending()) m_document->SetModifiedFlag(false);
+  if (!TripMgr::Instance().Edits().Pending()) m_document->SetModifiedFlag(false);
   QMainWindow::closeEvent(event);
 }

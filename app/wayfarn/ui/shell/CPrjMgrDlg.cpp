@@ -15,7 +15,7 @@
 #include "SavedWindowPlace.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "utStrPairList.h"
 
@@ -91,7 +91,7 @@ int CPrjMgrDlg::exec() {
     m_nameToSelect = ImportArchives();
     if (m_nameToSelect.isEmpty()) return QDialog::Rejected;
   }
-  FillList(m_nameToSelect.isEmpty() ? LangQString(WorkspaceMgr::Instance().GetActiveProjectName()) : m_nameToSelect);
+  FillList(m_nameToSelect.isEmpty() ? LangQString(TripMgr::Instance().GetProjectName()) : m_nameToSelect);
   m_list->setFocus();
   return QDialog::exec();
 }
@@ -108,7 +108,7 @@ QString CPrjMgrDlg::ImportArchives() {
 void CPrjMgrDlg::FillList(const QString& wanted) {
   m_list->clear();
   utStrPairList_C projects;
-  WorkspaceMgr::Instance().ListProjects(projects);
+  TripMgr::Instance().ListProjects(projects);
   for (int32_t i = 0; i < projects.GetCount(); ++i) m_list->addItem(LangQString(projects.GetName(i)));
   if (m_list->count() > 0) {
     QListWidgetItem* selected = m_list->item(0);

@@ -11,7 +11,7 @@
 #include "LangText.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utProgramHubs.h"
 #include "utStrPairList.h"
 
@@ -29,7 +29,7 @@ QPushButton* MakeLink(QWidget* parent) {
 
 utWString_C ToWide(const QString& text) { return utWString_C(reinterpret_cast<const char16_t*>(text.utf16())); }
 
-QString ActiveName() { return LangQString(WorkspaceMgr::Instance().GetActiveProjectName()); }
+QString ActiveName() { return LangQString(TripMgr::Instance().GetProjectName()); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ void CPrjTreeDlg::FillTree() {
   const QSignalBlocker block(m_tree);
   m_tree->clear();
   utStrPairList_C projects;
-  WorkspaceMgr::Instance().ListProjects(projects);
+  TripMgr::Instance().ListProjects(projects);
   auto* root = new QTreeWidgetItem(m_tree, QStringList{LangText(IDS_TRIPS_TREE, {projects.GetCount()})});
   root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
   root->setFlags(root->flags() | Qt::ItemIsEditable);
@@ -109,7 +109,7 @@ void CPrjTreeDlg::FillTree() {
 }
 
 void CPrjTreeDlg::UpdateButtons() {
-  const bool open = WorkspaceMgr::Instance().GetActiveProject() != nullptr;
+  const bool open = TripMgr::Instance().GetActiveProject() != nullptr;
   m_save->setEnabled(open);
   m_remove->setEnabled(open);
   m_rename->setEnabled(open);

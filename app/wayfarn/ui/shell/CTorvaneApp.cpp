@@ -24,7 +24,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "cmdMgr.h"
 #include "wayfarn/ui/shell/helpCmdObj.h"
@@ -72,7 +72,7 @@ CTorvaneApp::CTorvaneApp(QStringList arguments, Folders_S folders)
 }
 
 CTorvaneApp::~CTorvaneApp() {
-  WorkspaceMgr::Instance().SetUnsavedWorkPrompts({});
+  TripMgr::Instance().SetUnsavedWorkPrompts({});
   m_frame.reset();
   m_document.reset();
   prjCmdObj_C::Instance().SetExitSteps({});
@@ -93,8 +93,8 @@ void CTorvaneApp::ProcessRegressCmdArgs() {
 }
 
 void CTorvaneApp::InitPrjMgr() {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  workspace.SetTraceHook(&TraceFromWorkspace);
+  TripMgr& workspace = TripMgr::Instance();
+  workspace.SetTraceCallback(&TraceFromWorkspace);
   workspace.SetInstallDir(m_folders.program, m_folders.data);
   workspace.SetWorkspaceFolder(DefaultWorkspaceFolder(m_folders.documents));
 }
@@ -170,7 +170,7 @@ bool CTorvaneApp::InitInstance() {
   TraceLog::Instance().Write(u">>CMainFrame::ActivateFrame\n");
   m_frame->showMaximized();
   TraceLog::Instance().Write(u">>CMainFrame::Reset\n");
-  WorkspaceMgr::Instance().SetDocument(m_document.get());
+  TripMgr::Instance().SetDocument(m_document.get());
   SetTravelDocument(m_document.get());
   // The offer comes before any window is active (nor is one made so without a window manager):
   // its boxes belong to the frame, so they open over it.
@@ -187,7 +187,7 @@ bool CTorvaneApp::InitInstance() {
     document->AskUser(text, XMB::kIconExclamation | XMB::kOk, frame);
   };
   NameTripWork(unsaved);
-  WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
+  TripMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   TraceLog::Instance().Write(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
   TraceLog::Instance().Write(u">>CMainFrame::DragAcceptFiles\n");
   m_frame->setAcceptDrops(true);
@@ -230,7 +230,7 @@ bool CTorvaneApp::InitInstance() {
 
 bool CTorvaneApp::StartAction() {
   TraceLog::Instance().Write(u">>create a new project\n");
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   if (workspace.GetActiveProject()) return true;
   utStrPairList_C projects;
   workspace.ListProjects(projects);
@@ -272,9 +272,9 @@ void CTorvaneApp::ExitProgram() {
   // A quit that never asked about the changes (a signal, a logout) keeps them in the marked
   // working copy for the next start's offer; the stored trip stays as the user last saved it.
   PendingEdits::FlushAll();
-  if (m_document && m_document->IsModified()) WorkspaceMgr::Instance().KeepUnsavedWork();
+  if (m_document && m_document->IsModified()) TripMgr::Instance().KeepUnsavedWork();
   SetTravelDocument(nullptr);
-  WorkspaceMgr::Instance().SetDocument(nullptr);
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().SetDocument(nullptr);
+  TripMgr::Instance().CloseProject(false);
   m_marker.Remove();
 }

@@ -56,8 +56,8 @@ constexpr ErrorText_S kErrorTexts[] = {
     {22, IDS_TEMPLATE_EXISTS},
     {23, IDS_ERR_NO_DEVICE},
     {24, IDS_ERR_NO_DATA},
-    {WorkspaceMgr::kInUse, IDS_ERR_TRIP_IN_USE},
-    {WorkspaceMgr::kLockRefused, IDS_ERR_TRIP_LOCK_REFUSED},
+    {TripMgr::kInUse, IDS_ERR_TRIP_IN_USE},
+    {TripMgr::kLockRefused, IDS_ERR_TRIP_LOCK_REFUSED},
     {kTripNotArchive, IDS_ERR_NOT_TRIP_FILE},
     {kTripDamaged, IDS_ERR_TRIP_DAMAGED},
     {kTripRefused, IDS_ERR_TRIP_REFUSED},
@@ -70,14 +70,14 @@ constexpr ErrorText_S kErrorTexts[] = {
 CmyPOIDoc::CmyPOIDoc(Ask ask) : m_ask(std::move(ask)) {
   m_hubId = GetPrjMsgHub().Register(&CmyPOIDoc::OnHub, this);
   m_title = LoadLangString(IDS_UNTITLED);
-  WorkspaceMgr::Instance().Edits().SetTell([this](const utWString_C& failure) {
+  TripMgr::Instance().Edits().SetTell([this](const utWString_C& failure) {
     AskUser(FormatLangString(LoadLangString(IDS_ERR_KEEP_CHANGES).GetStr(), {failure}),
             XMB::kIconStop | XMB::kOk);
   });
 }
 
 CmyPOIDoc::~CmyPOIDoc() {
-  WorkspaceMgr::Instance().Edits().SetTell({});
+  TripMgr::Instance().Edits().SetTell({});
   GetPrjMsgHub().Unregister(m_hubId);
 }
 
@@ -92,8 +92,8 @@ int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) 
 void CmyPOIDoc::SetModifiedFlag(bool modified) {
   m_modified = modified;
   // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
-  WorkspaceMgr::Instance().Edits().FollowModified(modified);
-  utWString_C title = WorkspaceMgr::Instance().GetActiveProjectName();
+  TripMgr::Instance().Edits().FollowModified(modified);
+  utWString_C title = TripMgr::Instance().GetProjectName();
   if (title.IsEmpty()) {
     title = LoadLangString(IDS_UNTITLED);
   } else if (modified) {
@@ -113,15 +113,15 @@ QString CmyPOIDoc::Caption() const {
 }
 
 bool CmyPOIDoc::Report(int32_t error, const utWString_C& name) {
-  if (error == WorkspaceMgr::kOk) return true;
+  if (error == TripMgr::kOk) return true;
   // A refused lock is told by its file.
   ShowProjectError(error,
-                   error == WorkspaceMgr::kLockRefused ? WorkspaceMgr::Instance().TripLockFile(name) : name);
+                   error == TripMgr::kLockRefused ? TripMgr::Instance().TripLockFile(name) : name);
   return false;
 }
 
 bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   // Replacing deletes the trip of that name: only when the user says so.
   if (flag && templateName.IsEmpty() && workspace.ProjectExists(name) &&
       AskUser(FormatLangString(LoadLangString(IDS_REPLACE_TRIP).GetStr(), {name}),
@@ -129,11 +129,11 @@ bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templa
     return false;
   }
   WaitCursor wait;
-  int32_t error = WorkspaceMgr::kOk;
+  int32_t error = TripMgr::kOk;
   utWString_C used = name;
   vrkProject_C* project = templateName.IsEmpty() ? workspace.CreateProject(used, error, flag)
                                                  : workspace.NewProjectFromTemplate(used, templateName, error);
-  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kCreateFailed;
+  if (!project && error == TripMgr::kOk) error = TripMgr::kCreateFailed;
   if (!Report(error, used)) return false;
   RefreshProjectViews(true);
   SetModifiedFlag(false);
@@ -145,18 +145,18 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
   // Cancel in the save prompt keeps the open trip as it is.
   if (!SaveModified()) return false;
   WaitCursor wait;
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  int32_t error = WorkspaceMgr::kOk;
+  TripMgr& workspace = TripMgr::Instance();
+  int32_t error = TripMgr::kOk;
   vrkProject_C* project = workspace.OpenProject(name, error);
-  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+  if (!project && error == TripMgr::kOk) error = TripMgr::kOpenFailed;
   std::vector<utWString_C> logs;
-  if (error == WorkspaceMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
+  if (error == TripMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
       AskUser(LoadLangString(IDS_RECOVER_FROM_BIN_ASK),
               XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk) {
     gpsCmdObj_C::Instance().RebuildFromBinFiles(name, logs);
-    error = WorkspaceMgr::kOk;
+    error = TripMgr::kOk;
     project = workspace.OpenProject(name, error);
-    if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kOpenFailed;
+    if (!project && error == TripMgr::kOk) error = TripMgr::kOpenFailed;
   }
   if (!Report(error, name)) return false;
   RefreshProjectViews(false);
@@ -168,10 +168,10 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
 }
 
 bool CmyPOIDoc::SaveProject() {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   // The save's file work runs behind the progress window (the program's store run).
   const int32_t error = workspace.SaveProject();
-  if (error != WorkspaceMgr::kOk) {
+  if (error != TripMgr::kOk) {
     // The stored trip stays as it was; the working copy keeps the changes.
     AskUser(FormatLangString(LoadLangString(IDS_ERR_SAVE_PROJECT).GetStr(), {workspace.GetSaveFailure()}),
             XMB::kIconStop | XMB::kOk);
@@ -184,9 +184,14 @@ bool CmyPOIDoc::SaveProject() {
 
 bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
   WaitCursor wait;
-  int32_t error = WorkspaceMgr::kOk;
-  vrkProject_C* project = WorkspaceMgr::Instance().SaveProjectAs(newName, error);
-  if (!project && error == WorkspaceMgr::kOk) error = WorkspaceMgr::kSaveFailed;
+  int32_t error = TripMgr::kOk;
+  vrkProject_C* project = TripMgr::Instance().SaveProjectAs(newName, error);
+  if (!project && error == TripMgr::kOk) error = TripMgr::kSaveFailed;
+  if (error == TripMgr::kLateEditsKept) {
+    // The trip stays open with the edit that did not reach the copy, and stays modified.
+    AskUser(TripMgr::Instance().GetSaveFailure(), XMB::kIconStop | XMB::kOk);
+    return false;
+  }
   if (!Report(error, newName)) return false;
   RefreshProjectViews(false);
   SetModifiedFlag(false);
@@ -195,8 +200,8 @@ bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
 }
 
 bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& newName) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  const bool active = SameText(oldName, workspace.GetActiveProjectName());
+  TripMgr& workspace = TripMgr::Instance();
+  const bool active = SameText(oldName, workspace.GetProjectName());
   // A save that failed was told; the trip keeps its name and the working copy its changes.
   if (active && !SaveProject()) return false;
   WaitCursor wait;
@@ -210,15 +215,15 @@ bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& new
 }
 
 bool CmyPOIDoc::AskRemoveCurrent(const utWString_C& name) {
-  const utWString_C activeName = WorkspaceMgr::Instance().GetActiveProjectName();
+  const utWString_C activeName = TripMgr::Instance().GetProjectName();
   if (activeName.IsEmpty() || !SameText(name, activeName)) return true;
   return AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
                  XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk;
 }
 
 bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  const utWString_C activeName = workspace.GetActiveProjectName();
+  TripMgr& workspace = TripMgr::Instance();
+  const utWString_C activeName = workspace.GetProjectName();
   const bool active = !activeName.IsEmpty() && SameText(name, activeName);
   if (!AskRemoveCurrent(name)) return false;
   WaitCursor wait;
@@ -237,7 +242,7 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
     return {};
   }
   WaitCursor wait;
-  int32_t error = WorkspaceMgr::kOk;
+  int32_t error = TripMgr::kOk;
   TripImportHooks_S hooks;
   if (flag) {
     hooks.askReplace = [this](const utWString_C& name) {
@@ -252,15 +257,15 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
   hooks.unpack = CPDlgThread::StoreRun(LoadLangString(IDS_PM_IMPORT).GetStr());
   hooks.closeProject = [this](const utWString_C& name) {
     if (!AskRemoveCurrent(name)) return false;
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-    if (SameText(name, workspace.GetActiveProjectName())) {
+    TripMgr& workspace = TripMgr::Instance();
+    if (SameText(name, workspace.GetProjectName())) {
       workspace.CloseProject(true);
       SetModifiedFlag(false);
     }
     return true;
   };
-  const utWString_C name = WorkspaceMgr::Instance().ImportArchive(archivePath, error, hooks, {});
-  if (name.IsEmpty()) Report(error == WorkspaceMgr::kOk ? WorkspaceMgr::kOpenFailed : error, archivePath);
+  const utWString_C name = TripMgr::Instance().ImportArchive(archivePath, error, hooks, {});
+  if (name.IsEmpty()) Report(error == TripMgr::kOk ? TripMgr::kOpenFailed : error, archivePath);
   return name;
 }
 
@@ -268,7 +273,7 @@ bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C&
   utWString_C reason;
   // The copy and the archive are made on a worker; the user's input waits meanwhile.
   const int32_t error =
-      WorkspaceMgr::Instance().ExportArchive(projectName, archivePath, &reason,
+      TripMgr::Instance().ExportArchive(projectName, archivePath, &reason,
                                              CPDlgThread::StoreRun(LoadLangString(IDS_PM_EXPORT).GetStr()));
   if (error != kTripWriteFailed) return Report(error, archivePath);
   AskUser(FormatLangString(LoadLangString(IDS_ERR_WRITE_TRIP).GetStr(), {archivePath, reason}),
@@ -277,7 +282,7 @@ bool CmyPOIDoc::ExportArchive(const utWString_C& projectName, const utWString_C&
 }
 
 void CmyPOIDoc::RefreshProjectViews(bool withDestinationFile) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   DestinationMgr::Instance().Init(CRegistrySetting::g_GetDefaultCategories(),
                                   withDestinationFile && CRegistrySetting::g_GetPreloadDestFile());
   CPhotoManager& photos = CPhotoManager::GetInstance();
@@ -291,14 +296,14 @@ bool CmyPOIDoc::SaveModified() {
   PendingEdits::FlushAll();
   if (!m_modified) return true;
   // The trip's name, without the title's modified mark "*".
-  utWString_C shown = WorkspaceMgr::Instance().GetActiveProjectName();
+  utWString_C shown = TripMgr::Instance().GetProjectName();
   if (shown.IsEmpty()) shown = LoadLangString(IDS_UNTITLED);
   const int answer = AskUser(FormatLangString(LoadLangString(IDS_SAVE_CHANGES).GetStr(), {shown}),
                              XMB::kIconExclamation | XMB::kYesNoCancel);
   if (answer == XMB::kIdCancel) return false;
   if (answer == XMB::kIdYes) return SaveProject();
   // No: the changes are given up, and no later start offers them.
-  WorkspaceMgr::Instance().DiscardUnsavedWork();
+  TripMgr::Instance().DropUnsavedWork();
   return true;
 }
 
@@ -317,7 +322,7 @@ bool CmyPOIDoc::OpenDroppedFile(const QString& path) {
 utWString_C CmyPOIDoc::NewProjectName() const {
   const utWString_C base = LoadLangString(IDS_UNTITLED);
   utWString_C name = base;
-  for (int32_t counter = 1; WorkspaceMgr::Instance().ProjectExists(name); ++counter) {
+  for (int32_t counter = 1; TripMgr::Instance().ProjectExists(name); ++counter) {
     name = FormatLangString(u"%s_%d", {base, counter});
   }
   return name;
@@ -349,7 +354,7 @@ void CmyPOIDoc::OnHubMessage(int32_t code, utHubParam_C param) {
       SetModifiedFlag(true);
       return;
     case kHubPhotosChanged:
-      if (PhotosChangedMsg::Read(param) == kPhotosAdded && WorkspaceMgr::Instance().GetActiveProject()) RefreshProjectViews(false);
+      if (PhotosChangedMsg::Read(param) == kPhotosAdded && TripMgr::Instance().GetActiveProject()) RefreshProjectViews(false);
       SetModifiedFlag(true);
       return;
     case kHubMediaChanged:

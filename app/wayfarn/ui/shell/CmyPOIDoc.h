@@ -9,7 +9,7 @@
 
 #include "wayfarn/TravelDocument_V.h"
 #include "utMsgHub.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utWString.h"
 
 class QWidget;
@@ -18,7 +18,7 @@ class QWidget;
 // windows. Its title is the open trip's name ("*" when modified, "Untitled" without a trip), its
 // save prompt guards every change of trip, it carries out the project operations of the project
 // commands and shows each workspace failure in one error box.
-class CmyPOIDoc : public QObject, public WorkspaceMgr::Document_V, public TravelDocument_V {
+class CmyPOIDoc : public QObject, public TripMgr::Document_V, public TravelDocument_V {
   Q_OBJECT
 
  public:

@@ -11,7 +11,7 @@
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/commands/TripPageExport.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "wayfarn/commands/gpsCmdObj.h"
 #include "wayfarn/commands/prjCmdObj.h"
@@ -24,8 +24,8 @@ void InstallProgramHooks(CTorvaneApp& app) {
   });
   // Photo files are read, trips opened and saves stored, on a worker behind the progress window.
   CPhotoManager::GetInstance().SetPhotoRun(OnOwnPhotoRunner());
-  WorkspaceMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_TRIP).GetStr()));
-  WorkspaceMgr::Instance().SetStoreRun(
+  TripMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_TRIP).GetStr()));
+  TripMgr::Instance().SetStoreRun(
       CPDlgThread::StoreRun(LoadLangString(IDS_SAVE_TRIP).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
   gpsCmdObj_C::Instance().SetTrackChooser([](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {

@@ -10,7 +10,7 @@
 #include "CSettingKey.h"
 #include "LangText.h"
 #include "wayfarn/TravelStartup.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "wayfarn/WayfarnStrings.h"
 
@@ -134,7 +134,7 @@ cmdResult_S* helpCmdObj_C::Run(const char16_t* name, const std::function<bool()>
 cmdResult_S* helpCmdObj_C::ShowUserManual() {
   return Run(u"showUserManual", [this] {
     return OpenLocalFile(
-        UserManualPath(CRegistrySetting::g_GetDisplayLanguage(), WorkspaceMgr::Instance().GetProgramFolder()),
+        UserManualPath(CRegistrySetting::g_GetDisplayLanguage(), TripMgr::Instance().GetProgramFolder()),
         u".pdf");
   });
 }

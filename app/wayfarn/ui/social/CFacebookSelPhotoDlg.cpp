@@ -15,7 +15,7 @@
 #include "wayfarn/ThumbnailTile.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "vrkProject.h"
 
 namespace {
@@ -78,7 +78,7 @@ CFacebookSelPhotoDlg::CFacebookSelPhotoDlg()
     SetAllTicked(false);
   });
 
-  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject()) project->GetLines(m_tracks, nullptr, true);
+  if (vrkProject_C* project = TripMgr::Instance().GetActiveProject()) project->GetLines(m_tracks, nullptr, true);
   m_grid->SetTrackList(&m_tracks);
   m_grid->FillTracks();
 }

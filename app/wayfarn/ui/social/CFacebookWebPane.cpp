@@ -8,7 +8,7 @@
 #include "wayfarn/SocialPanePages.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 CFacebookWebPane::CFacebookWebPane(QWidget* owner, const char16_t* scope)
     : oxWebBrowser(BrowserProfile::kOffTheRecord),
@@ -92,7 +92,7 @@ bool CFacebookWebPane::ShowsOwnPage() const {
 }
 
 std::u16string CFacebookWebPane::ProgramDir() {
-  utWString_C folder = WorkspaceMgr::Instance().GetProgramFolder();
+  utWString_C folder = TripMgr::Instance().GetProgramFolder();
   folder.ReplaceAll(u"\\", u"/");
   folder.FixTrailingBackslash(0);
   return folder.GetStr();

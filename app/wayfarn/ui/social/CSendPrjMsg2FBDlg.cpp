@@ -7,7 +7,7 @@
 
 #include "LangText.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 CSendPrjMsg2FBDlg::CSendPrjMsg2FBDlg()
     : m_message(new QPlainTextEdit(this)), m_name(new QLineEdit(this)), m_description(new QPlainTextEdit(this)) {
@@ -35,7 +35,7 @@ void CSendPrjMsg2FBDlg::OnSetActive() {
   Wizard()->SetWizardButtons(CTripWizard::kBack | CTripWizard::kFinish);
   if (m_visited) return;
   m_visited = true;
-  m_name->setText(QString::fromUtf16(WorkspaceMgr::Instance().GetActiveProjectName().GetStr()));
+  m_name->setText(QString::fromUtf16(TripMgr::Instance().GetProjectName().GetStr()));
 }
 
 void CSendPrjMsg2FBDlg::OnKillActive() {

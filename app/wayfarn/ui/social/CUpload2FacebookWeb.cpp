@@ -9,7 +9,7 @@
 #include "wayfarn/SocialPanePages.h"
 #include "TraceLog.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 
 namespace {
@@ -76,7 +76,7 @@ void CUpload2FacebookWeb::Start() {
 bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int maxEdge) {
   const std::u16string title = LangText(IDS_FB_UPLOADING).toStdU16String();
   // The worker reads copies only: the trip and the photos are this thread's.
-  const std::u16string album = WorkspaceMgr::Instance().GetActiveProjectName().GetStr();
+  const std::u16string album = TripMgr::Instance().GetProjectName().GetStr();
   const std::vector<FacebookPhotoUpload_S> uploads = FacebookUploader::PhotoUploads(photos);
   return Host().RunWithProgress(title.c_str(),
                                 [&] { return Uploader().UploadPhotos(album, uploads, maxEdge); });

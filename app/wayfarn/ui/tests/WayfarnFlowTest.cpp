@@ -55,7 +55,7 @@
 #include "ScopedEnv.h"
 #include "wayfarn/ui/shell/tests/ShellFixture.h"
 #include "UnzipReader.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
 
@@ -105,7 +105,7 @@ struct TripRecord {
 
 TripRecord Record() {
   TripRecord record;
-  vrkProject_C* trip = WorkspaceMgr::Instance().GetActiveProject();
+  vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
   if (!trip) return record;
   utList_C<vrkLine_C*> lines;
   trip->GetLines(lines, nullptr, true);
@@ -340,7 +340,7 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
 TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedIsTheSameTrip) {
   CMainFrame* frame = Start();
   ASSERT_NE(frame, nullptr);
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   CPhotoManager& manager = CPhotoManager::GetInstance();
 
   // A new trip, and the logger's three tracks downloaded into it.
@@ -447,7 +447,7 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
     if (page.format == CExportWizardWelcomeDlg::kFullHtml) {
       EXPECT_TRUE(fs::is_regular_file(out / "page.files" / "p2.jpg"));
       const QString title = QStringLiteral("<title>%1</title>")
-                                .arg(QString::fromStdString(Str(workspace.GetActiveProjectName())));
+                                .arg(QString::fromStdString(Str(workspace.GetProjectName())));
       EXPECT_TRUE(FileText(out / name).contains(title)) << "the page is titled with its trip";
     } else {
       // A page without scripts, each photo once.
@@ -479,15 +479,15 @@ TEST_F(WayfarnFlowTest, ANewTripDownloadedWithPhotosBrowsedExportedAndRestartedI
     if (root->child(i)->text(0) == QLatin1String("trip")) imported = root->child(i);
   ASSERT_NE(imported, nullptr) << "the tree lists the imported trip";
   frame->TripTree()->Tree()->setCurrentItem(imported);
-  EXPECT_TRUE(waitFor([&] { return Str(workspace.GetActiveProjectName()) == "trip"; }))
-      << Str(workspace.GetActiveProjectName());
+  EXPECT_TRUE(waitFor([&] { return Str(workspace.GetProjectName()) == "trip"; }))
+      << Str(workspace.GetProjectName());
   EXPECT_TRUE(Record() == saved) << "the imported trip";
 
   // The program started again: the trip open last opens, the same again.
   Stop();
   frame = Start();
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(Str(workspace.GetActiveProjectName()), "trip");
+  EXPECT_EQ(Str(workspace.GetProjectName()), "trip");
   EXPECT_TRUE(Record() == saved) << "the trip after the restart";
   // The clicks that once crashed a reopened trip.
   BrowsePhotos(*frame);
@@ -503,7 +503,7 @@ TEST_F(WayfarnFlowTest, FileExitAfterAPhotoWasShownEndsTheProgramNormally) {
         CMainFrame* frame = Start();
         if (!frame) std::exit(10);
         Trigger(57600);
-        if (!WorkspaceMgr::Instance().GetActiveProject()) std::exit(11);
+        if (!TripMgr::Instance().GetActiveProject()) std::exit(11);
         for (const PhotoDay& day : kPhotoDays) {
           const fs::path copy = tempPath() / "photos" / day.file;
           fs::create_directories(copy.parent_path());

@@ -16,7 +16,7 @@
 #include "wayfarn/ui/trip/TripPagePreview.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "wayfarn/commands/prjCmdObj.h"
 #include "vrkProject.h"
@@ -50,7 +50,7 @@ CExportHtmlDlg::CExportHtmlDlg(QWidget* parent)
   m_hooks.tell = [this](const QString& text) {
     XMessageBox(this, text.toStdU16String().c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop);
   };
-  if (vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject())
+  if (vrkProject_C* project = TripMgr::Instance().GetActiveProject())
     project->GetLines(m_tracks, nullptr, true);
   m_photos = TripMapPageWriter::TripPhotos();
   m_preview->Show(m_tracks, m_photos, m_photoSize);

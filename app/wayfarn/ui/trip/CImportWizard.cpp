@@ -10,7 +10,7 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/commands/gpsCmdObj.h"
 #include "wayfarn/commands/photoCmdObj.h"
 #include "utProgramHubs.h"
@@ -38,7 +38,7 @@ void BroadcastObjectChange(int32_t kind, vrkObj_C* object) {
 
 // A stop found while removing drift points becomes a place mark on the track at its waypoint.
 vrkPOI_C* MakeStopMark(vrkLine_C* line, vrkWayPoint_C* point, const utWString_C& text, uint64_t /*time*/) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   vrkProject_C* trip = workspace.GetActiveProject();
   vrkType_C* type = workspace.GetPlaceMarkType();
   if (trip == nullptr || type == nullptr) return nullptr;
@@ -89,9 +89,9 @@ void CImportWizard::OpenTripFile() {
 }
 
 bool CImportWizard::DeleteReadTracks() {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   // Tracks of a trip that was closed since went with it.
-  const utWString_C activeName = workspace.GetActiveProjectName();
+  const utWString_C activeName = workspace.GetProjectName();
   const bool sameTrip = m_readTrip != nullptr && workspace.GetActiveProject() == m_readTrip &&
                         std::u16string_view(activeName.GetStr(), activeName.GetLength()) ==
                             std::u16string_view(m_readTripName.GetStr(), m_readTripName.GetLength());
@@ -108,10 +108,10 @@ bool CImportWizard::DeleteReadTracks() {
 
 bool CImportWizard::ReadTracks() {
   m_tracks.RemoveAll();
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   const utWString_C root = m_hooks.findLoggerRoot ? m_hooks.findLoggerRoot() : utWString_C();
   m_readTrip = workspace.GetActiveProject();
-  m_readTripName = workspace.GetActiveProjectName();
+  m_readTripName = workspace.GetProjectName();
   if (!root.IsEmpty()) {
     const auto chosen = m_hooks.pickDriveLogs ? m_hooks.pickDriveLogs(V9kDrive::SessionRoot(root))
                                               : std::optional<std::vector<utWString_C>>();
@@ -161,11 +161,11 @@ void CImportWizard::NoteNewTrip(const utWString_C& name, const utWString_C& befo
 }
 
 bool CImportWizard::RemoveNewTrip() {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   TravelDocument_V* document = GetTravelDocument();
   const utWString_C name = std::exchange(m_newTrip, utWString_C());
   if (name.IsEmpty() || document == nullptr || workspace.GetActiveProject() == nullptr ||
-      CompareTextNoCase(name, workspace.GetActiveProjectName().GetStr()) != 0)
+      CompareTextNoCase(name, workspace.GetProjectName().GetStr()) != 0)
     return false;
   // Nothing of the user's is in it: it goes without a save question.
   document->SetModifiedFlag(false);

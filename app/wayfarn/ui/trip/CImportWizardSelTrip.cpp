@@ -12,7 +12,7 @@
 #include "wayfarn/TravelDocument_V.h"
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "wayfarn/commands/prjCmdObj.h"
 #include "utStrPairList.h"
 
@@ -60,10 +60,10 @@ QRadioButton* CImportWizardSelTrip::Radio(int mode) const {
 void CImportWizardSelTrip::FillTrips() {
   m_trips->clear();
   utStrPairList_C trips;
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   workspace.ListProjects(trips);
   for (int32_t i = 0; i < trips.GetCount(); ++i) m_trips->addItem(Q(trips.GetName(i)));
-  const QString active = Q(workspace.GetActiveProjectName());
+  const QString active = Q(workspace.GetProjectName());
   m_trips->setCurrentIndex(m_trips->findText(active, Qt::MatchStartsWith | Qt::MatchCaseSensitive));
   const bool none = m_trips->count() == 0;
   if (none) m_mode = kNewTrip;
@@ -100,18 +100,18 @@ bool CImportWizardSelTrip::PrepareTrip() {
       return false;
     }
     if (!m_wizard->SaveIfModified()) return false;
-    const utWString_C before = WorkspaceMgr::Instance().GetActiveProjectName();
+    const utWString_C before = TripMgr::Instance().GetProjectName();
     // A refused name is shown by the document; the user may type another.
     if (prjCmdObj_C::Instance().NewProject(W(name))->status != 1) {
       m_name->setFocus();
       return false;
     }
-    m_wizard->NoteNewTrip(WorkspaceMgr::Instance().GetActiveProjectName(), before);
+    m_wizard->NoteNewTrip(TripMgr::Instance().GetProjectName(), before);
     return true;
   }
   const QString name = m_trips->currentIndex() >= 0 ? m_trips->currentText() : QString();
   TravelDocument_V* document = GetTravelDocument();
-  if (document == nullptr || name == Q(WorkspaceMgr::Instance().GetActiveProjectName())) return true;
+  if (document == nullptr || name == Q(TripMgr::Instance().GetProjectName())) return true;
   WaitCursor wait;
   // A trip that does not open is reported by the document; the page stays for another choice.
   return document->OpenProject(W(name));

@@ -94,7 +94,7 @@ TEST_F(CGoogleMapViewPageTest, ThePageAsksForTheTripAndDrawsItOverTheLocalTiles)
   ASSERT_TRUE(kSharedContexts);
   ASSERT_TRUE(tiles_.Running());
   ASSERT_NE(AddLine(u"Walk", 10.0, 20), nullptr);
-  ASSERT_NE(CreatePOI(project_, u"Pier", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+  ASSERT_NE(CreatePOI(project_, u"Pier", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                       duCoordinate_C(10.01, 25.0, 0.0), nullptr, 0),
             nullptr);
   ASSERT_TRUE(Open()) << view_.commands.join(u' ').toStdString();

@@ -269,7 +269,7 @@ TEST_F(CGoogleMapViewTest, AddingAPlacemarkNeedsAProjectAndAPositionAndTheDialog
   ASSERT_EQ(view_.calls.size(), 1);
   EXPECT_TRUE(view_.calls[0].contains(QStringLiteral("'name':'Cafe'")));
   EXPECT_TRUE(view_.calls[0].contains(QStringLiteral("open 9:00"))) << view_.calls[0].toStdString();
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   EXPECT_FALSE(Command(QStringLiteral("cmd:UserAddPOI:25.1:121.5")));
   EXPECT_FALSE(Command(QStringLiteral("cmd:UserAddDest:25.1:121.5")));
 }

@@ -425,7 +425,7 @@ TEST_F(CMainAreaMapWndTest, RemovedObjectsAreNeitherDrawnNorHit) {
   Frame();
   // Closing the trip forgets everything.
   window_->SelectObject(alpha_, {}, false);
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   GetPrjMsgHub().Broadcast(0, kPrjHubProjectClosed);
   EXPECT_TRUE(window_->GetSelection().empty());
   EXPECT_EQ(window_->GetMap(), nullptr);
@@ -567,7 +567,7 @@ TEST_F(CMainAreaMapWndTest, AWindowShowsTheTripThatWasOpened) {
   GetPrjMsgHub().Broadcast(0, kHubTripChanged);
   EXPECT_EQ(window.GetMap(), project_->GetGlobalMap());
   EXPECT_NE(window.GetCanvas(), nullptr);
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   GetPrjMsgHub().Broadcast(0, kHubTripChanged);
   EXPECT_EQ(window.GetMap(), nullptr);
 }

@@ -24,7 +24,7 @@ class CMapEditorDlgTest : public MapWindowFixture {
 }  // namespace
 
 TEST_F(CMapEditorDlgTest, OpensWithBothPanesAndWithoutATripShowsNoMap) {
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   CMapEditorDlg dialog;
   dialog.show();
   ASSERT_EQ(dialog.LeftPane()->count(), 1);

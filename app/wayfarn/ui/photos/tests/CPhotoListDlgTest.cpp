@@ -48,7 +48,7 @@ class CPhotoListDlgTest : public PhotoPagesFixture {
     return grid().visualRect(grid().model()->index(row, 0)).center();
   }
   vrkPOI_C* PlaceMark(const char16_t* name, double lat, double lon) {
-    return CreatePOI(project_, name, WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+    return CreatePOI(project_, name, TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                      duCoordinate_C(lon, lat, 0.0), nullptr, 0);
   }
 

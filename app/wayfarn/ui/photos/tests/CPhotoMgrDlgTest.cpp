@@ -119,7 +119,7 @@ TEST_F(CPhotoMgrDlgTest, StripClicksStepByWholeCells) {
 }
 
 TEST_F(CPhotoMgrDlgTest, ACommentIsStoredOnceTwoSecondsAfterTyping) {
-  vrkPOI_C* mark = CreatePOI(project_, u"Spot", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+  vrkPOI_C* mark = CreatePOI(project_, u"Spot", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                              duCoordinate_C(121.0, 25.0, 0.0), nullptr, 0);
   list_[1]->BindToObject(mark, true, nullptr);
   Type(QStringLiteral("sunset"));
@@ -144,7 +144,7 @@ TEST_F(CPhotoMgrDlgTest, ACommentIsStoredOnceTwoSecondsAfterTyping) {
 // A save takes in the text typed a moment ago before it starts; while one runs, the text typed
 // before it waits and goes in after it.
 TEST_F(CPhotoMgrDlgTest, ASaveTakesInTheTypedCommentAndOneThatRunsKeepsTheNextWaiting) {
-  vrkPOI_C* mark = CreatePOI(project_, u"Spot", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+  vrkPOI_C* mark = CreatePOI(project_, u"Spot", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                              duCoordinate_C(121.0, 25.0, 0.0), nullptr, 0);
   list_[1]->BindToObject(mark, true, nullptr);
   Type(QStringLiteral("sunset"));
@@ -166,7 +166,7 @@ TEST_F(CPhotoMgrDlgTest, ASaveTakesInTheTypedCommentAndOneThatRunsKeepsTheNextWa
 }
 
 TEST_F(CPhotoMgrDlgTest, ATypedCommentGoesToItsPhotoBeforeAnotherIsShown) {
-  vrkPOI_C* mark = CreatePOI(project_, u"Other", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+  vrkPOI_C* mark = CreatePOI(project_, u"Other", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                              duCoordinate_C(121.0, 25.0, 0.0), nullptr, 0);
   list_[2]->BindToObject(mark, true, nullptr);
   struct Case {

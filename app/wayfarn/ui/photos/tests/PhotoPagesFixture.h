@@ -11,7 +11,7 @@
 #include "CPhotoManager.h"
 #include "wayfarn/commands/tests/CommandFixture.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utMsgHub.h"
 #include "utProgramHubs.h"
 
@@ -27,7 +27,7 @@ struct HeardMessage {
 // that keeps the modified flag and a record of every hub message.
 class PhotoPagesFixture : public CommandFixture {
  protected:
-  class Document : public WorkspaceMgr::Document_V {
+  class Document : public TripMgr::Document_V {
    public:
     bool IsModified() const override { return modified; }
     void SetModifiedFlag(bool flag) override { modified = flag; }
@@ -36,9 +36,9 @@ class PhotoPagesFixture : public CommandFixture {
 
   void SetUp() override {
     CommandFixture::SetUp();
-    WorkspaceMgr::Instance().SetDocument(&document_);
+    TripMgr::Instance().SetDocument(&document_);
     photos().ClearAll();
-    photos().SetProject(project_, WorkspaceMgr::Instance().GetPlaceMarkType());
+    photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
     listener_ = GetPrjMsgHub().Register(&Record, &heard_);
   }
   void TearDown() override {
@@ -46,7 +46,7 @@ class PhotoPagesFixture : public CommandFixture {
     photos().SetCurrentPhoto(nullptr);
     photos().ClearAll();
     photos().SetProject(nullptr, nullptr);
-    WorkspaceMgr::Instance().SetDocument(nullptr);
+    TripMgr::Instance().SetDocument(nullptr);
     CommandFixture::TearDown();
   }
   static CPhotoManager& photos() { return CPhotoManager::GetInstance(); }

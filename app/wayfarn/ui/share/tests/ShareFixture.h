@@ -12,7 +12,7 @@
 #include "wayfarn/commands/tests/CommandFixture.h"
 #include "wayfarn/ui/share/OpenAddress.h"
 #include "TestHttpServer.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "vrkPOIOps.h"
 
 // A trip with photos, the Flickr and locr services on the local test server, the browser replaced
@@ -42,7 +42,7 @@ class ShareFixture : public CommandFixture {
     opener_ = AddressOpener();
     AddressOpener() = [this](const QString& address) { opened_.push_back(address.toStdString()); };
     photos().ClearAll();
-    photos().SetProject(project_, WorkspaceMgr::Instance().GetPlaceMarkType());
+    photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
   }
   void TearDown() override {
     driver_.stop();
@@ -64,7 +64,7 @@ class ShareFixture : public CommandFixture {
     return photos().AddPhotoFile(target.u16string());
   }
   vrkPOI_C* PlaceMark(const char16_t* name, double lat, double lon) {
-    return CreatePOI(project_, name, WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+    return CreatePOI(project_, name, TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                      duCoordinate_C(lon, lat, 0.0), nullptr, 0);
   }
   std::string TextProperty(const vrkObj_C* object, const char16_t* name) {

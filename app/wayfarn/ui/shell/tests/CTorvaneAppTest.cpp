@@ -37,7 +37,7 @@
 #include "wayfarn/ui/shell/tests/StartFixture.h"
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/WayfarnHubCodes.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utList.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
@@ -129,7 +129,7 @@ TEST_F(CTorvaneAppTest, TheStepsAreTracedInOrder) {
 TEST_F(CTorvaneAppTest, AnEmptyWorkspaceOpensNothingAndBroadcastsZero) {
   HubCounter changes(kHubTripChanged);
   ASSERT_TRUE(Start());
-  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProject(), nullptr);
+  EXPECT_EQ(TripMgr::Instance().GetActiveProject(), nullptr);
   ASSERT_GE(changes.count, 1);
   EXPECT_EQ(changes.senders.front(), app_->HubId());
 }
@@ -159,7 +159,7 @@ TEST_F(CTorvaneAppTest, ASignalQuitKeepsTheChangesForTheNextStart) {
   std::ifstream storedIn(database, std::ios::binary);
   const std::string stored((std::istreambuf_iterator<char>(storedIn)), std::istreambuf_iterator<char>());
   ASSERT_TRUE(Start());
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   ASSERT_EQ(ActiveName(), "Alps");
   const fs::path working(std::u16string(workspace.GetProjectFolder().GetStr()));
   ASSERT_NE(workspace.FindOrCreateType(11, u"Walks"), nullptr);
@@ -201,7 +201,7 @@ TEST_F(CTorvaneAppTest, ASignalQuitKeepsTheChangesForTheNextStart) {
 TEST_F(CTorvaneAppTest, TheStartOfferOfUnsavedWorkOpensOverTheMainFrame) {
   MakeTrips({"Alps"});
   ASSERT_TRUE(Start());
-  ASSERT_NE(WorkspaceMgr::Instance().FindOrCreateType(11, u"Walks"), nullptr);
+  ASSERT_NE(TripMgr::Instance().FindOrCreateType(11, u"Walks"), nullptr);
   app_->Document()->SetModifiedFlag(true);
   app_->ExitInstance(0);
   app_.reset();
@@ -232,7 +232,7 @@ TEST_F(CTorvaneAppTest, TheStartOfferOfUnsavedWorkOpensOverTheMainFrame) {
 // several trips is named at once, and the first of them opens.
 TEST_F(CTorvaneAppTest, TheStartOpensTheTripThatHasUnsavedWork) {
   MakeTrips({"Alps", "Coast", "Ricoh"});
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   CRegistrySetting::g_SetLastProject(Wide("Ricoh"));
   ASSERT_TRUE(Start());
   ASSERT_EQ(ActiveName(), "Ricoh");
@@ -255,7 +255,7 @@ TEST_F(CTorvaneAppTest, TheStartOpensTheTripThatHasUnsavedWork) {
       int32_t error = 0;
       ASSERT_NE(workspace.OpenProject(Wide(trip), error), nullptr);
       ASSERT_NE(workspace.FindOrCreateType(11, u"Walks"), nullptr);
-      ASSERT_EQ(workspace.KeepUnsavedWork(), WorkspaceMgr::kOk);
+      ASSERT_EQ(workspace.KeepUnsavedWork(), TripMgr::kOk);
       workspace.CloseProject(false);
     }
     std::vector<std::string> boxes;
@@ -280,8 +280,8 @@ TEST_F(CTorvaneAppTest, TheOfferNamesARenamedTripAndWhatItsWorkAdds) {
   MakeTrips({"Untitled"});
   CRegistrySetting::g_SetLastProject(Wide("Untitled"));
   ASSERT_TRUE(Start());
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
-  ASSERT_EQ(workspace.RenameProject(Wide("Untitled"), Wide("Ricoh")), WorkspaceMgr::kOk);
+  TripMgr& workspace = TripMgr::Instance();
+  ASSERT_EQ(workspace.RenameProject(Wide("Untitled"), Wide("Ricoh")), TripMgr::kOk);
   ASSERT_NE(CreatePOI(workspace.GetActiveProject(), u"PM3", workspace.GetPlaceMarkType(), duPoint_C(0, 0),
                       duCoordinate_C(11.0, 47.0, 0.0), nullptr, 0),
             nullptr);

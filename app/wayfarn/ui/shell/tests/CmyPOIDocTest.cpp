@@ -209,7 +209,7 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {15, "Failed to open project - trip."},
       {22, "Template project trip exists."},
       {24, "No data in device."},
-      {WorkspaceMgr::kInUse,
+      {TripMgr::kInUse,
        "The trip trip is open in another Wayfarn and is not opened twice; close it there first."},
       {kTripNotArchive, "'trip' is not a trip file."},
       {kTripDamaged, "The trip file trip is damaged or incomplete."},
@@ -218,7 +218,7 @@ TEST_F(CmyPOIDocTest, ErrorBoxesShowTheCodesTextWithTheName) {
       {kTripTooLarge, "The trip file trip unpacks to more than a trip may hold (4 GB); it was not imported."},
       {kTripNoRoom,
        "The trip file trip unpacks to more than the disk of the workspace has free; it was not imported."},
-      {WorkspaceMgr::kLockRefused,
+      {TripMgr::kLockRefused,
        "The trip is not opened: its lock file trip is not a plain file of yours (it is a link, a pipe, a "
        "folder or a "
        "second name of another file), so it could not keep a second Wayfarn from opening the trip. Remove "

@@ -110,7 +110,7 @@ TEST_F(FrameUserPathTest, TheWizardsOpenOverTheMainWindow) {
 TEST_F(FrameUserPathTest, TheAreaMapLetsGoOfTheMapOfATripClosedUntold) {
   CMainAreaMapWnd* map = frame_->AreaMap();
   MakeTrip("Coast");
-  int32_t error = WorkspaceMgr::kOk;
+  int32_t error = TripMgr::kOk;
   ASSERT_NE(workspace().OpenProject(shell_test::Wide("Alps"), error), nullptr) << error;
   frame_->UpdateCommands();
   EXPECT_EQ(map->GetMap(), nullptr);

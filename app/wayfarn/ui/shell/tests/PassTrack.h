@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
 #include "vrkWayPointOps.h"
@@ -11,7 +11,7 @@
 // The track "Pass" of the open trip: five points ten minutes apart going north-east from 8 E 46 N
 // at 1000 m, speeds 10 to 14; null when it could not be made. The points go into points.
 inline vrkLine_C* AddPassTrack(std::vector<vrkWayPoint_C*>* points = nullptr) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   vrkProject_C* project = workspace.GetActiveProject();
   vrkLine_C* line = project ? CreateLine(project, u"Pass", workspace.GetRouteType(), nullptr, nullptr) : nullptr;
   if (!line) return nullptr;

@@ -15,7 +15,7 @@
 #include "QtAppTest.h"
 #include "ScopedEnv.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "XMessageBox.h"
 #include "utLangString.h"
 #include "utMsgHub.h"
@@ -72,7 +72,7 @@ class ShellFixture : public testsupport::QtAppTest {
     std::filesystem::create_directories(tempPath() / "program");
     workspace().SetInstallDir(shell_test::Wide((tempPath() / "program").string()),
                               shell_test::Wide((tempPath() / "data").string()));
-    EXPECT_EQ(workspace().SetWorkspaceFolder(shell_test::Wide((tempPath() / "ws").string())), WorkspaceMgr::kOk);
+    EXPECT_EQ(workspace().SetWorkspaceFolder(shell_test::Wide((tempPath() / "ws").string())), TripMgr::kOk);
     document_ = std::make_unique<CmyPOIDoc>([this](const utWString_C& text, uint32_t style) {
       asked_.push_back(shell_test::Str(text));
       styles_.push_back(style);
@@ -88,7 +88,7 @@ class ShellFixture : public testsupport::QtAppTest {
     workspace().SetDocument(nullptr);
   }
 
-  static WorkspaceMgr& workspace() { return WorkspaceMgr::Instance(); }
+  static TripMgr& workspace() { return TripMgr::Instance(); }
 
   // A stored trip of that name, left closed.
   void MakeTrip(const std::string& name) {
@@ -97,7 +97,7 @@ class ShellFixture : public testsupport::QtAppTest {
     workspace().CloseProject(false);
     document_->SetModifiedFlag(false);
   }
-  std::string ActiveName() const { return shell_test::Str(workspace().GetActiveProjectName()); }
+  std::string ActiveName() const { return shell_test::Str(workspace().GetProjectName()); }
 
   testsupport::ScopedEnv settings_;
   testsupport::ScopedEnv machine_;

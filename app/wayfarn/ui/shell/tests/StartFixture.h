@@ -14,7 +14,7 @@
 #include "ScopedEnv.h"
 #include "wayfarn/ui/shell/tests/ShellFixture.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "utLangString.h"
 
 // Wayfarn's start in the test's own folders and settings, with the import wizard counted.
@@ -34,15 +34,15 @@ class StartFixture : public testsupport::QtAppTest {
   }
 
   void MakeTrips(const std::vector<std::string>& names) {
-    WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+    TripMgr& workspace = TripMgr::Instance();
     workspace.SetDocument(nullptr);
     workspace.SetInstallDir(shell_test::Wide((tempPath() / "program").string()), shell_test::Wide((tempPath() / "data").string()));
-    ASSERT_EQ(workspace.SetWorkspaceFolder(shell_test::Wide((tempPath() / "ws").string())), WorkspaceMgr::kOk);
+    ASSERT_EQ(workspace.SetWorkspaceFolder(shell_test::Wide((tempPath() / "ws").string())), TripMgr::kOk);
     for (const std::string& name : names) {
       utWString_C used = shell_test::Wide(name);
       int32_t error = 0;
       ASSERT_NE(workspace.CreateProject(used, error, true), nullptr) << name;
-      ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+      ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
       workspace.CloseProject(false);
     }
   }
@@ -55,7 +55,7 @@ class StartFixture : public testsupport::QtAppTest {
     app_->SetImportWizard([this] { ++wizards_; });
     return app_->InitInstance();
   }
-  std::string ActiveName() const { return shell_test::Str(WorkspaceMgr::Instance().GetActiveProjectName()); }
+  std::string ActiveName() const { return shell_test::Str(TripMgr::Instance().GetProjectName()); }
 
   testsupport::ScopedEnv settings_;
   testsupport::ScopedEnv machine_;

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "wayfarn/ui/social/tests/SocialFixture.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class FacebookUploaderTest : public SocialFixture {
   }
   // The photos' upload into the trip's album, with what it takes read here as the window does.
   bool Upload(const std::vector<CPhoto*>& photos, int maxEdge) {
-    return uploader_->UploadPhotos(WorkspaceMgr::Instance().GetActiveProjectName().GetStr(),
+    return uploader_->UploadPhotos(TripMgr::Instance().GetProjectName().GetStr(),
                                    FacebookUploader::PhotoUploads(photos), maxEdge);
   }
   static std::string Field(const RecordedRequest& request, const std::string& name) {

@@ -14,7 +14,7 @@
 #include "TestHttpServer.h"
 #include "TraceLog.h"
 #include "wayfarn/ui/trip/tests/TripFixture.h"
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 #include "oxWebBrowser.h"
 #include "vrkPOIOps.h"
 
@@ -70,7 +70,7 @@ class SocialFixture : public TripFixture {
   // A photo bound to a new placemark of the trip.
   CPhoto* AddBoundPhoto(const std::string& name, const char16_t* comment) {
     CPhoto* photo = AddPhoto(name);
-    vrkPOI_C* mark = CreatePOI(project_, u"Spot", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
+    vrkPOI_C* mark = CreatePOI(project_, u"Spot", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(0, 0),
                                duCoordinate_C(121.5, 25.0, 0), nullptr, 0);
     photo->BindToObject(mark, true, nullptr);
     photo->SetComment(comment);

@@ -38,7 +38,7 @@ class PhotoTripDocument : public WorkspaceDocument {
   bool CreateProject(const utWString_C& name, const utWString_C& templateName, bool flag) override {
     CPhotoManager::GetInstance().SetProject(nullptr, nullptr);
     const bool made = WorkspaceDocument::CreateProject(name, templateName, flag);
-    CPhotoManager::GetInstance().SetProject(WorkspaceMgr::Instance().GetActiveProject(), nullptr);
+    CPhotoManager::GetInstance().SetProject(TripMgr::Instance().GetActiveProject(), nullptr);
     return made;
   }
 };
@@ -113,14 +113,14 @@ TEST_F(ImportWizardTest, TheTripPageChoosesTheActiveTripByNameAndNewTripsNeedANa
   trip->NameField()->setText(QStringLiteral("Alps"));
   wizard->PressNext();
   EXPECT_EQ(wizard->currentPage(), wizard->TrackPage());
-  EXPECT_EQ(WorkspaceMgr::Instance().GetActiveProjectName().GetStr(), std::u16string(u"Alps"));
+  EXPECT_EQ(TripMgr::Instance().GetProjectName().GetStr(), std::u16string(u"Alps"));
   EXPECT_EQ(wizard->TrackList().GetCount(), 2);
 }
 
 TEST_F(ImportWizardTest, AWorkspaceWithoutTripsStartsOnANewTrip) {
-  WorkspaceMgr::Instance().CloseProject(false);
+  TripMgr::Instance().CloseProject(false);
   photos().SetProject(nullptr, nullptr);
-  ASSERT_EQ(WorkspaceMgr::Instance().DeleteProject(utWString_C(u"Trip")), WorkspaceMgr::kOk);
+  ASSERT_EQ(TripMgr::Instance().DeleteProject(utWString_C(u"Trip")), TripMgr::kOk);
   auto wizard = Start();
   EXPECT_EQ(wizard->TripPage()->Mode(), CImportWizardSelTrip::kNewTrip);
   EXPECT_FALSE(wizard->TripPage()->Radio(CImportWizardSelTrip::kExistingTrip)->isEnabled());
@@ -176,7 +176,7 @@ TEST_F(ImportWizardTest, NoTickedTrackStillLeadsOnAndKeepsNoTrack) {
 
 // Cancel takes back the tracks and the copies of the logs that the read put into the trip.
 TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   const fs::path folder(std::u16string(workspace.GetProjectFolder().GetStr()));
   // A log stored by an earlier read stays.
   temp().writeFile((folder / "old.BIN").string(), Session(3, k20100512 - 86400));
@@ -189,7 +189,7 @@ TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
   EXPECT_FALSE(fs::exists(folder / "a.BIN"));
   EXPECT_FALSE(fs::exists(folder / "b.BIN"));
   EXPECT_TRUE(fs::exists(folder / "old.BIN"));
-  ASSERT_EQ(workspace.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(workspace.SaveProject(), TripMgr::kOk);
   int32_t error = 0;
   workspace.CloseProject(false);
   project_ = workspace.OpenProject(utWString_C(u"Trip"), error);
@@ -200,7 +200,7 @@ TEST_F(ImportWizardTest, ACancelledReadLeavesNeitherTracksNorLogCopies) {
 // A new trip made for a run that is cancelled goes with the tracks read into it: the trip open
 // before is open again (none when there was none), and no save question names the trip that went.
 TEST_F(ImportWizardTest, ACancelledRunTakesBackTheNewTripItMade) {
-  WorkspaceMgr& workspace = WorkspaceMgr::Instance();
+  TripMgr& workspace = TripMgr::Instance();
   for (const bool tripBefore : {true, false}) {
     SCOPED_TRACE(tripBefore ? "a trip open before" : "no trip open before");
     if (!tripBefore) {
@@ -212,12 +212,12 @@ TEST_F(ImportWizardTest, ACancelledRunTakesBackTheNewTripItMade) {
     wizard->TripPage()->SetMode(CImportWizardSelTrip::kNewTrip);
     wizard->TripPage()->NameField()->setText(QStringLiteral("Drive2"));
     wizard->PressNext();
-    ASSERT_EQ(std::u16string(workspace.GetActiveProjectName().GetStr()), u"Drive2");
+    ASSERT_EQ(std::u16string(workspace.GetProjectName().GetStr()), u"Drive2");
     ASSERT_EQ(wizard->TrackList().GetCount(), 2);
     document_.SetModifiedFlag(true);  // what the read's notices do
     wizard->reject();
     EXPECT_FALSE(workspace.ProjectExists(utWString_C(u"Drive2")));
-    EXPECT_EQ(std::u16string(workspace.GetActiveProjectName().GetStr()), tripBefore ? u"Trip" : u"");
+    EXPECT_EQ(std::u16string(workspace.GetProjectName().GetStr()), tripBefore ? u"Trip" : u"");
     EXPECT_FALSE(document_.IsModified());
   }
 }

@@ -68,7 +68,7 @@ TEST_F(TripMapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToS
     SCOPED_TRACE(c.name);
     if (c.closeTrip) {
       photos().SetProject(nullptr, nullptr);
-      WorkspaceMgr::Instance().CloseProject(false);
+      TripMgr::Instance().CloseProject(false);
     }
     const std::string page =
         Write("trip", false, c.emptyLists ? &none : nullptr, c.emptyLists ? &noPhotos : nullptr);
@@ -80,9 +80,9 @@ TEST_F(TripMapPageWriterTest, TheViewIsTheDefaultOneUnlessTheTripHasSomethingToS
     }
     int32_t error = 0;
     if (c.closeTrip) {
-      ASSERT_NE(WorkspaceMgr::Instance().OpenProject(utWString_C(u"Trip"), error), nullptr);
+      ASSERT_NE(TripMgr::Instance().OpenProject(utWString_C(u"Trip"), error), nullptr);
     }
-    project_ = WorkspaceMgr::Instance().GetActiveProject();
+    project_ = TripMgr::Instance().GetActiveProject();
     photos().SetProject(project_, nullptr);
   }
 }
@@ -157,7 +157,7 @@ TEST_F(TripMapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(first->GetFileRecord(), nullptr);
-  vrkPOI_C* mark = CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
+  vrkPOI_C* mark = CreatePOI(project_, u"view", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(),
                              duCoordinate_C(8.0, 25.0, 0.0), nullptr, 0);
   ASSERT_NE(mark, nullptr);
   first->BindToObject(mark, true, nullptr);
@@ -175,7 +175,7 @@ TEST_F(TripMapPageWriterTest, TwoPhotosOnOneMarkGiveOneMarkerAndTwoPairsOfImages
 TEST_F(TripMapPageWriterTest, TheArchivedPageShowsItsPhotos) {
   CPhoto* photo = AddPhoto("a.jpg");
   ASSERT_NE(photo, nullptr);
-  vrkPOI_C* mark = CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
+  vrkPOI_C* mark = CreatePOI(project_, u"view", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(),
                              duCoordinate_C(8.0, 25.0, 0.0), nullptr, 0);
   ASSERT_NE(mark, nullptr);
   photo->BindToObject(mark, true, nullptr);

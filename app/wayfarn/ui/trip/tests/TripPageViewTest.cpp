@@ -55,7 +55,7 @@ TEST_F(TripPageViewTest, TheWrittenPageDrawsItsTracksAndMarkersOverTheTileServer
   options.SetText(MapTileServer::kServerValue, utWString_C(utFromUtf8(tiles.HttpBase() + "/osm/{z}/{x}/{y}.png").c_str()));
   vrkLine_C* ride = AddLine(u"ride", 8.0, 30);
   ASSERT_NE(ride, nullptr);
-  ASSERT_NE(CreatePOI(project_, u"view", WorkspaceMgr::Instance().GetPlaceMarkType(), duPoint_C(),
+  ASSERT_NE(CreatePOI(project_, u"view", TripMgr::Instance().GetPlaceMarkType(), duPoint_C(),
                       duCoordinate_C(8.01, 25.0, 0.0), nullptr, 0),
             nullptr);
   TripMapPageWriter writer;

@@ -1,4 +1,4 @@
-#include "wayfarn/WorkspaceMgr.h"
+#include "wayfarn/TripMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include "vrkObjStore.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
+#include "vrkSQLiteDB.h"
+#include "vrkObjDB.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ int32_t CountClose(int32_t, int32_t code, utHubParam_C, void* user) {
   return 0;
 }
 
-class FakeDocument : public WorkspaceMgr::Document_V {
+class FakeDocument : public TripMgr::Document_V {
  public:
   bool IsModified() const override { return modified; }
   void SetModifiedFlag(bool flag) override { modified = flag; }
@@ -71,15 +73,15 @@ int CountKind(vrkProject_C* project, uint8_t kind) {
 
 class TravelWorkspaceTest : public testsupport::TempDirTest {
  protected:
-  TravelWorkspaceTest() : mgr(WorkspaceMgr::Instance()) {
+  TravelWorkspaceTest() : mgr(TripMgr::Instance()) {
     fs::create_directories(tempPath() / "program");
     mgr.SetInstallDir(Wide(tempPath() / "program"), Wide(tempPath() / "data"));
-    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), WorkspaceMgr::kOk);
+    EXPECT_EQ(mgr.SetWorkspaceFolder(Wide(tempPath() / "ws")), TripMgr::kOk);
     mgr.SetDocument(nullptr);
   }
   ~TravelWorkspaceTest() override {
     mgr.CloseProject(false);
-    mgr.SetTraceHook(nullptr);
+    mgr.SetTraceCallback(nullptr);
     mgr.SetDocument(nullptr);
   }
   fs::path Active() const { return tempPath() / "data" / "ActiveProject"; }
@@ -89,17 +91,17 @@ class TravelWorkspaceTest : public testsupport::TempDirTest {
     utWString_C text(name);
     int32_t error = -1;
     vrkProject_C* project = mgr.NewProject(text, error, false);
-    EXPECT_EQ(error, WorkspaceMgr::kOk);
+    EXPECT_EQ(error, TripMgr::kOk);
     return project;
   }
 
-  WorkspaceMgr& mgr;
+  TripMgr& mgr;
 };
 
 TEST_F(TravelWorkspaceTest, NewProjectSaveAndCloseLeaveOnlyTheStoredProject) {
   const fs::path before = fs::current_path();
   g_trace.clear();
-  mgr.SetTraceHook(KeepTrace);
+  mgr.SetTraceCallback(KeepTrace);
   int closes = 0;
   const int32_t listener = GetPrjMsgHub().Register(CountClose, &closes);
   vrkProject_C* project = MakeProject(u"Trip");
@@ -121,23 +123,23 @@ TEST_F(TravelWorkspaceTest, NewProjectSaveAndCloseLeaveOnlyTheStoredProject) {
     EXPECT_TRUE(fs::is_directory(Working() / sub)) << sub;
   }
   EXPECT_EQ(Working(), Active() / "Trip" / "");
-  EXPECT_EQ(mgr.GetActiveProjectName().GetStr(), std::u16string(u"Trip"));
+  EXPECT_EQ(mgr.GetProjectName().GetStr(), std::u16string(u"Trip"));
 
   FakeDocument document;
   mgr.SetDocument(&document);
   temp().writeFile("data/ActiveProject/Trip/last.bin", "log");
-  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.SaveProject(), TripMgr::kOk);
   EXPECT_FALSE(document.modified) << "the document's mark is cleared";
   EXPECT_TRUE(fs::exists(Stored("Trip") / "last.bin"));
   temp().writeFile("data/ActiveProject/Trip/later.bin", "log");
-  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.SaveProject(), TripMgr::kOk);
   EXPECT_FALSE(fs::exists(Stored("Trip") / "later.bin")) << "an unmodified document writes nothing";
 
-  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(true), TripMgr::kOk);
   EXPECT_EQ(closes, 1) << "closing when nothing is open sends nothing";
   EXPECT_FALSE(fs::exists(Active() / "Trip"));
   EXPECT_EQ(mgr.GetActiveProject(), nullptr);
-  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(true), TripMgr::kOk);
   GetPrjMsgHub().Unregister(listener);
   EXPECT_EQ(fs::current_path(), before) << "the current folder never moves";
 }
@@ -153,34 +155,34 @@ TEST_F(TravelWorkspaceTest, TripsKeepTheirDescription) {
   EXPECT_TRUE(HasValidDescription(Stored("Trip")));
   EXPECT_TRUE(HasValidDescription(Working()));
   ASSERT_NE(mgr.FindOrCreateType(9, u"Camp"), nullptr);
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   EXPECT_TRUE(HasValidDescription(Stored("Trip")));
   int32_t error = -1;
   ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(error, TripMgr::kOk);
   EXPECT_EQ(CountKind(mgr.GetActiveProject(), 9), 2) << "the saved database came back";
 }
 
 TEST_F(TravelWorkspaceTest, ATripWithoutDescriptionOpensAndGetsOneAtItsNextSave) {
   ASSERT_NE(MakeProject(u"Old"), nullptr);
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   fs::remove(Stored("Old") / "oxuser.oxx");
   int32_t error = -1;
   ASSERT_NE(mgr.OpenProject(Wide(u"Old"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(error, TripMgr::kOk);
   EXPECT_EQ(CountKind(mgr.GetActiveProject(), 11), 1) << "its own database";
   EXPECT_FALSE(fs::exists(Stored("Old") / "oxuser.oxx")) << "opening changes no stored file";
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
   EXPECT_TRUE(HasValidDescription(Stored("Old")));
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   ASSERT_NE(mgr.OpenProject(Wide(u"Old"), error), nullptr);
 }
 
 TEST_F(TravelWorkspaceTest, ABadDescriptionFailsTheOpenAndChangesNothing) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   const std::string database = testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi");
   struct Case {
     const char* name;
@@ -196,7 +198,7 @@ TEST_F(TravelWorkspaceTest, ABadDescriptionFailsTheOpenAndChangesNothing) {
     temp().writeFile("ws/Trip/oxuser.oxx", c.description);
     int32_t error = 0;
     EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr) << c.name;
-    EXPECT_EQ(error, WorkspaceMgr::kOpenFailed) << c.name;
+    EXPECT_EQ(error, TripMgr::kOpenFailed) << c.name;
     EXPECT_EQ(mgr.GetActiveProject(), nullptr) << c.name;
     EXPECT_TRUE(fs::is_empty(Active())) << c.name << ": no working copy stays";
     EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.oxx"), c.description) << c.name;
@@ -214,16 +216,16 @@ TEST_F(TravelWorkspaceTest, NamesThatAreNotOneWorkspaceFolderAreRefused) {
     utWString_C name(bad);
     int32_t error = 0;
     EXPECT_EQ(mgr.NewProject(name, error, true), nullptr) << label;
-    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(error, TripMgr::kBadName) << label;
     EXPECT_EQ(mgr.OpenProject(name, error), nullptr) << label;
-    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(error, TripMgr::kBadName) << label;
     EXPECT_EQ(mgr.SaveProjectAs(name, error), nullptr) << label;
-    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(error, TripMgr::kBadName) << label;
     EXPECT_EQ(mgr.NewProjectFromTemplate(name, Wide(u"t"), error), nullptr) << label;
-    EXPECT_EQ(error, WorkspaceMgr::kBadName) << label;
-    EXPECT_EQ(mgr.DeleteProject(name), WorkspaceMgr::kBadName) << label;
-    EXPECT_EQ(mgr.RenameProject(Wide(u"Open"), name), WorkspaceMgr::kBadName) << label;
-    EXPECT_EQ(mgr.ExportArchive(name, Wide(tempPath() / "x.oxm")), WorkspaceMgr::kBadName) << label;
+    EXPECT_EQ(error, TripMgr::kBadName) << label;
+    EXPECT_EQ(mgr.DeleteProject(name), TripMgr::kBadName) << label;
+    EXPECT_EQ(mgr.RenameProject(Wide(u"Open"), name), TripMgr::kBadName) << label;
+    EXPECT_EQ(mgr.ExportArchive(name, Wide(tempPath() / "x.oxm")), TripMgr::kBadName) << label;
     EXPECT_FALSE(mgr.ReplaceProjectFolder(name)) << label;
   }
   EXPECT_NE(mgr.GetActiveProject(), nullptr) << "a refused name does not close the open project";
@@ -232,7 +234,7 @@ TEST_F(TravelWorkspaceTest, NamesThatAreNotOneWorkspaceFolderAreRefused) {
   utWString_C bad(u"a/b");
   int32_t error = 0;
   EXPECT_EQ(mgr.CreateProject(bad, error, true), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kBadName);
+  EXPECT_EQ(error, TripMgr::kBadName);
   EXPECT_EQ(g_messages, std::vector<std::u16string>{u"Can not create new project a/b (Error code:9)"});
   mgr.SetMessageHook(nullptr);
   EXPECT_TRUE(fs::is_empty(tempPath() / "outside"));
@@ -240,15 +242,15 @@ TEST_F(TravelWorkspaceTest, NamesThatAreNotOneWorkspaceFolderAreRefused) {
 
 TEST_F(TravelWorkspaceTest, ExistingNamesWithAndWithoutOverwrite) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   temp().writeFile("ws/Trip/keep.bin", "log");
   utWString_C name(u"Trip");
   int32_t error = 0;
   EXPECT_EQ(mgr.NewProject(name, error, false), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kProjectExists);
+  EXPECT_EQ(error, TripMgr::kProjectExists);
   EXPECT_TRUE(fs::exists(Stored("Trip") / "keep.bin")) << "left untouched";
   ASSERT_NE(mgr.NewProject(name, error, true), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(error, TripMgr::kOk);
   EXPECT_EQ(std::u16string(name.GetStr()), u"Trip");
   EXPECT_FALSE(fs::exists(Stored("Trip") / "keep.bin")) << "replaced";
   EXPECT_EQ(CountKind(mgr.GetActiveProject(), 9), 1);
@@ -258,18 +260,18 @@ TEST_F(TravelWorkspaceTest, ExistingNamesWithAndWithoutOverwrite) {
 
 TEST_F(TravelWorkspaceTest, WorkingFolderNamesCountUpFromTwo) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   fs::create_directories(Active() / "Trip");
   fs::create_directories(Active() / "Trip2");
   int32_t error = 0;
   ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   EXPECT_EQ(Working(), Active() / "Trip3" / "");
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   for (int n = 3; n <= 1001; ++n) fs::create_directories(Active() / ("Trip" + std::to_string(n)));
   EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_EQ(error, TripMgr::kOpenFailed);
   EXPECT_EQ(mgr.OpenProject(Wide(u"Missing"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_EQ(error, TripMgr::kOpenFailed);
   EXPECT_FALSE(fs::exists(Stored("Missing"))) << "opening never makes a project";
 }
 
@@ -293,23 +295,23 @@ TEST_F(TravelWorkspaceTest, AFailedCopyBackIsReportedAndTheWorkingCopyStays) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
   const fs::path working = Working();
   fs::remove_all(Stored("Trip"));
-  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kFolderFailed);
-  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kDeleteFailed);
+  EXPECT_EQ(mgr.SaveProject(), TripMgr::kCopyBackFailed);
+  EXPECT_EQ(mgr.CloseProject(true), TripMgr::kDeleteFailed);
   EXPECT_TRUE(fs::exists(working / "oxuser.poi")) << "the edits are not thrown away";
 }
 
 TEST_F(TravelWorkspaceTest, RenameDeleteAndSaveAs) {
   ASSERT_NE(MakeProject(u"Other"), nullptr);
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Other")), WorkspaceMgr::kProjectExists);
-  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Trip")), WorkspaceMgr::kOk);
-  EXPECT_EQ(mgr.RenameProject(Wide(u"Nope"), Wide(u"Nope2")), WorkspaceMgr::kMoveFailed);
-  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Journey")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Other")), TripMgr::kProjectExists);
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Trip")), TripMgr::kOk);
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Nope"), Wide(u"Nope2")), TripMgr::kMoveFailed);
+  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Journey")), TripMgr::kOk);
   EXPECT_NE(mgr.GetActiveProject(), nullptr) << "the renamed project stays open";
-  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Journey");
+  EXPECT_EQ(std::u16string(mgr.GetProjectName().GetStr()), u"Journey");
   EXPECT_EQ(Working(), Active() / "Trip" / "") << "the working copy keeps its folder";
   temp().writeFile("data/ActiveProject/Trip/track.bin", "log");
-  EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.SaveProject(), TripMgr::kOk);
   EXPECT_TRUE(fs::exists(Stored("Journey") / "track.bin")) << "saves go to the new folder";
   EXPECT_FALSE(fs::exists(Stored("Trip")));
 
@@ -319,20 +321,20 @@ TEST_F(TravelWorkspaceTest, RenameDeleteAndSaveAs) {
   ASSERT_EQ(mgr.ImportPhotoImage(photo, Wide(tempPath() / "pics" / "sea.png")), 0);
   int32_t error = 0;
   ASSERT_NE(mgr.SaveProjectAs(Wide(u"Copy"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOk);
-  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Copy");
+  EXPECT_EQ(error, TripMgr::kOk);
+  EXPECT_EQ(std::u16string(mgr.GetProjectName().GetStr()), u"Copy");
   EXPECT_TRUE(fs::exists(Stored("Copy") / "imagegrid" / "sea" / "full")) << "staged grids go with the copy";
   EXPECT_TRUE(fs::exists(Stored("Copy") / "track.bin"));
   EXPECT_FALSE(fs::exists(Stored("Journey") / "imagegrid" / "sea")) << "the old project was not saved";
   EXPECT_EQ(mgr.SaveProjectAs(Wide(u"Other"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kProjectExists);
+  EXPECT_EQ(error, TripMgr::kProjectExists);
 
-  EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), TripMgr::kOk);
   EXPECT_EQ(mgr.GetActiveProject(), nullptr) << "deleting the open project closes it";
   EXPECT_FALSE(fs::exists(Stored("Copy")));
-  EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), WorkspaceMgr::kNoSuchProject);
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), TripMgr::kNoSuchProject);
   EXPECT_EQ(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kNoProject);
+  EXPECT_EQ(error, TripMgr::kNoProject);
 }
 
 // The questions and messages of the unsaved-work offer; every question gets the same answer.
@@ -353,10 +355,10 @@ struct OfferLog {
 
 // A save of the open trip that does not reach the stored trip, as a killed one: the stored database
 // refuses to be replaced, and the working copy keeps its mark.
-void FailSave(WorkspaceMgr& mgr, const fs::path& storedFolder) {
+void FailSave(TripMgr& mgr, const fs::path& storedFolder) {
   const fs::path database = storedFolder / "oxuser.poi";
   fs::permissions(database, fs::perms::owner_read);
-  EXPECT_NE(mgr.SaveProject(), WorkspaceMgr::kOk);
+  EXPECT_NE(mgr.SaveProject(), TripMgr::kOk);
   fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -376,9 +378,9 @@ TEST_F(TravelWorkspaceTest, ARenamedTripTakesItsUnsavedWorkAlong) {
     ASSERT_NE(MakeProject(c.old), nullptr) << journey;
     const fs::path working = Working();
     if (c.failsBeforeRename) FailSave(mgr, Stored(fs::path(c.old).string()));
-    ASSERT_EQ(mgr.RenameProject(Wide(c.old), Wide(c.renamed)), WorkspaceMgr::kOk) << journey;
+    ASSERT_EQ(mgr.RenameProject(Wide(c.old), Wide(c.renamed)), TripMgr::kOk) << journey;
     if (!c.failsBeforeRename) FailSave(mgr, Stored(journey));
-    EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << journey;
+    EXPECT_EQ(mgr.CloseProject(false), TripMgr::kDeleteFailed) << journey;
     ASSERT_TRUE(fs::exists(working)) << journey;
 
     ASSERT_NE(MakeProject(c.old), nullptr) << journey;
@@ -393,7 +395,7 @@ TEST_F(TravelWorkspaceTest, ARenamedTripTakesItsUnsavedWorkAlong) {
 }
 
 // The open trip's one change: a route type of its own.
-void ChangeTrip(WorkspaceMgr& mgr) { ASSERT_NE(mgr.FindOrCreateType(11, u"Walks"), nullptr); }
+void ChangeTrip(TripMgr& mgr) { ASSERT_NE(mgr.FindOrCreateType(11, u"Walks"), nullptr); }
 
 // A quit that asked nothing (a signal, a logout) keeps the changes in the marked working copy and
 // leaves the stored trip as it was; the next open offers them, and Yes stores them. Without
@@ -408,8 +410,8 @@ TEST_F(TravelWorkspaceTest, AQuitWithoutQuestionKeepsTheWorkForTheNextOpen) {
   const std::string stored = testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi");
   ChangeTrip(mgr);
   const fs::path working = Working();
-  EXPECT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
-  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed);
+  EXPECT_EQ(mgr.KeepUnsavedWork(), TripMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kDeleteFailed);
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "oxuser.poi"), stored) << "nothing unconfirmed is stored";
   ASSERT_TRUE(fs::exists(working));
 
@@ -422,8 +424,8 @@ TEST_F(TravelWorkspaceTest, AQuitWithoutQuestionKeepsTheWorkForTheNextOpen) {
 
   document.modified = false;
   const fs::path reopened = Working();
-  EXPECT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
-  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.KeepUnsavedWork(), TripMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   EXPECT_FALSE(fs::exists(reopened)) << "an unchanged trip keeps no copy";
   mgr.SetUnsavedWorkPrompts({});
 }
@@ -434,15 +436,15 @@ TEST_F(TravelWorkspaceTest, AQuitWithoutQuestionKeepsTheWorkForTheNextOpen) {
 TEST_F(TravelWorkspaceTest, SaveAsAndExportCommitUnderTheMark) {
   struct Case {
     const char16_t* trip;
-    std::function<bool(WorkspaceMgr&, const fs::path& temp)> run;
+    std::function<bool(TripMgr&, const fs::path& temp)> run;
     bool offered;
   } cases[] = {
-      {u"Exported", [](WorkspaceMgr& m, const fs::path& t) {
-         return m.ExportArchive(Wide(u"Exported"), Wide(t / "e.oxm")) == WorkspaceMgr::kOk;
+      {u"Exported", [](TripMgr& m, const fs::path& t) {
+         return m.ExportArchive(Wide(u"Exported"), Wide(t / "e.oxm")) == TripMgr::kOk;
        }, true},
-      {u"Templated", [](WorkspaceMgr& m, const fs::path&) { return m.SaveAsTemplate(Wide(u"Walking")) == WorkspaceMgr::kOk; },
+      {u"Templated", [](TripMgr& m, const fs::path&) { return m.SaveAsTemplate(Wide(u"Walking")) == TripMgr::kOk; },
        true},
-      {u"Copied", [](WorkspaceMgr& m, const fs::path&) {
+      {u"Copied", [](TripMgr& m, const fs::path&) {
          int32_t error = 0;
          return m.SaveProjectAs(Wide(u"CopiedAs"), error) != nullptr;
        }, false},
@@ -503,7 +505,7 @@ TEST_F(TravelWorkspaceTest, UnsavedWorkOfATripThatLostItsFilesIsOfferedOrTold) {
       EXPECT_EQ(CountKind(project, 11), 2) << name << ": the database came back with the change";
       mgr.CloseProject(false);
     } else {
-      EXPECT_EQ(error, WorkspaceMgr::kOpenFailed) << name;
+      EXPECT_EQ(error, TripMgr::kOpenFailed) << name;
       ASSERT_EQ(offers.told.size(), 1u) << name;
       EXPECT_NE(offers.told[0].find(working.parent_path().u16string()), std::u16string::npos) << name;
       EXPECT_TRUE(fs::exists(working)) << name;
@@ -532,7 +534,7 @@ TEST_F(TravelWorkspaceTest, ALeftRecordIsToldAndTheTripOpensOnlyWhenNoOtherProgr
   platform::FileLock other;
   ASSERT_TRUE(other.tryLock(Stored("Trip") / "save.lock"));
   EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_EQ(error, TripMgr::kOpenFailed);
   ASSERT_EQ(offers.told.size(), 2u);
   EXPECT_NE(offers.told[1].find(u"Another program is saving the trip \"Trip\""), std::u16string::npos);
   other.release();
@@ -554,7 +556,7 @@ TEST_F(TravelWorkspaceTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
     testsupport::FileSizeLimit limit(1024);
     EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   }
-  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  EXPECT_EQ(error, TripMgr::kOpenFailed);
   ASSERT_EQ(offers.told.size(), 1u);
   EXPECT_NE(offers.told[0].find(u"The trip \"Trip\" could not be opened: "), std::u16string::npos);
   EXPECT_NE(offers.told[0].find(u"File too large"), std::u16string::npos);
@@ -567,10 +569,10 @@ TEST_F(TravelWorkspaceTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
 // renamed, deleted or replaced by an import here; the trip open here stays as it was.
 TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   ASSERT_NE(MakeProject(u"Here"), nullptr);
   const fs::path archive = tempPath() / "Trip.oxm";
-  ASSERT_EQ(mgr.ExportArchive(Wide(u"Here"), Wide(archive)), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Here"), Wide(archive)), TripMgr::kOk);
   platform::FileLock other;
   ASSERT_TRUE(other.tryLock(Stored("Trip") / "trip.lock"));
   EXPECT_TRUE(mgr.IsOpenElsewhere(Wide(u"Trip")));
@@ -578,10 +580,10 @@ TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
 
   int32_t error = 0;
   EXPECT_EQ(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kInUse);
-  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here") << "the open trip stays open";
-  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), WorkspaceMgr::kInUse);
-  EXPECT_EQ(mgr.DeleteProject(Wide(u"Trip")), WorkspaceMgr::kInUse);
+  EXPECT_EQ(error, TripMgr::kInUse);
+  EXPECT_EQ(std::u16string(mgr.GetProjectName().GetStr()), u"Here") << "the open trip stays open";
+  EXPECT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), TripMgr::kInUse);
+  EXPECT_EQ(mgr.DeleteProject(Wide(u"Trip")), TripMgr::kInUse);
   TripImportHooks_S replace;
   replace.askReplace = [](const utWString_C&) { return true; };
   EXPECT_EQ(std::u16string(mgr.ImportArchive(Wide(archive), error, replace, Wide(u"Trip")).GetStr()), u"Trip2");
@@ -594,13 +596,13 @@ TEST_F(TravelWorkspaceTest, ATripOpenInAnotherInstanceIsRefused) {
   EXPECT_FALSE(mgr.IsOpenElsewhere(Wide(u"Trip")));
   platform::FileLock second;
   EXPECT_FALSE(second.tryLock(Stored("Trip") / "trip.lock")) << "held while open";
-  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.RenameProject(Wide(u"Trip"), Wide(u"Moved")), TripMgr::kOk);
   EXPECT_FALSE(second.tryLock(Stored("Moved") / "trip.lock")) << "the lock moved with the trip";
   mgr.CloseProject(false);
   EXPECT_TRUE(second.tryLock(Stored("Moved") / "trip.lock")) << "let go when closed";
   second.release();
   ASSERT_TRUE(fs::exists(Stored("Moved") / "trip.lock"));
-  ASSERT_EQ(mgr.ExportArchive(Wide(u"Moved"), Wide(tempPath() / "Moved.oxm")), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Moved"), Wide(tempPath() / "Moved.oxm")), TripMgr::kOk);
   const utWString_C imported = mgr.ImportArchive(Wide(tempPath() / "Moved.oxm"), error, {}, Wide(u"Back"));
   ASSERT_EQ(std::u16string(imported.GetStr()), u"Back");
   EXPECT_FALSE(fs::exists(Stored("Back") / "trip.lock")) << "the lock is no part of the archive";
@@ -622,7 +624,7 @@ TEST_F(TravelWorkspaceTest, ATripWithAPlantedLockFileIsRefused) {
   for (const Case& c : cases) {
     const std::u16string trip = fs::path(c.trip).u16string();
     ASSERT_NE(MakeProject(trip.c_str()), nullptr) << c.trip;
-    ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+    ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
     const fs::path lock = Stored(c.trip) / "trip.lock";
     fs::remove(lock);
     const fs::path letter = tempPath() / (std::string(c.trip) + ".txt");
@@ -636,8 +638,8 @@ TEST_F(TravelWorkspaceTest, ATripWithAPlantedLockFileIsRefused) {
     EXPECT_EQ(PathOf(mgr.TripLockFile(Wide(trip.c_str()))), lock) << c.trip;
     int32_t error = 0;
     EXPECT_EQ(mgr.OpenProject(Wide(trip.c_str()), error), nullptr) << c.trip;
-    EXPECT_EQ(error, WorkspaceMgr::kLockRefused) << c.trip;
-    EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Here")
+    EXPECT_EQ(error, TripMgr::kLockRefused) << c.trip;
+    EXPECT_EQ(std::u16string(mgr.GetProjectName().GetStr()), u"Here")
         << c.trip << ": the open trip stays open";
     EXPECT_FALSE(fs::exists(Active() / c.trip)) << c.trip << ": no working copy was made";
     EXPECT_TRUE(fs::is_symlink(lock) || fs::exists(lock)) << c.trip << ": the planted file is left alone";
@@ -656,17 +658,17 @@ TEST_F(TravelWorkspaceTest, ATripWithAPlantedLockFileIsRefused) {
 TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {
   int32_t error = 0;
   EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kNoTemplate);
+  EXPECT_EQ(error, TripMgr::kNoTemplate);
   ASSERT_NE(MakeProject(u"Seed"), nullptr);
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   fs::create_directories(tempPath() / "data" / "Template");
   fs::copy(Stored("Seed"), tempPath() / "data" / "Template" / "City", fs::copy_options::recursive);
   EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"city"), error), nullptr) << "exact name";
   ASSERT_NE(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
   EXPECT_EQ(CountKind(mgr.GetActiveProject(), 11), 1);
   EXPECT_EQ(mgr.NewProjectFromTemplate(Wide(u"FromT"), Wide(u"City"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kProjectExists);
+  EXPECT_EQ(error, TripMgr::kProjectExists);
 
   utWString_C scratch(u"Seed");
   ASSERT_TRUE(mgr.ReplaceProjectFolder(scratch));
@@ -683,24 +685,24 @@ TEST_F(TravelWorkspaceTest, TemplatesAndScratchFolders) {
 
 TEST_F(TravelWorkspaceTest, SavingAsATemplateReplacesOnlyWithACompleteCopy) {
   const fs::path templates = tempPath() / "data" / "Template";
-  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kNoProject);
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), TripMgr::kNoProject);
   EXPECT_FALSE(fs::exists(templates / "Trip"));
   ASSERT_NE(MakeProject(u"Seed"), nullptr);
   temp().writeFile("data/ActiveProject/Seed/first.bin", "log");
-  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), TripMgr::kOk);
   EXPECT_TRUE(fs::exists(templates / "Trip" / "oxuser.poi"));
   EXPECT_TRUE(fs::exists(templates / "Trip" / "first.bin"));
   EXPECT_TRUE(mgr.IsTemplateExist(Wide(u"Trip")));
   EXPECT_FALSE(mgr.IsTemplateExist(Wide(u"trip"))) << "names are exact";
 
   fs::remove(Working() / "first.bin");
-  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), TripMgr::kOk);
   EXPECT_FALSE(fs::exists(templates / "Trip" / "first.bin")) << "the second save replaces the first entirely";
   EXPECT_TRUE(fs::exists(templates / "Trip" / "oxuser.poi"));
 
   for (const char16_t* name : {u"..", u"../x", u"a/b", u""}) {
-    EXPECT_EQ(mgr.SaveAsTemplate(Wide(name)), WorkspaceMgr::kDeleteTemplateFailed);
-    EXPECT_EQ(mgr.DeleteTemplate(Wide(name)), WorkspaceMgr::kRemoveFailed);
+    EXPECT_EQ(mgr.SaveAsTemplate(Wide(name)), TripMgr::kDeleteTemplateFailed);
+    EXPECT_EQ(mgr.DeleteTemplate(Wide(name)), TripMgr::kRemoveFailed);
   }
   EXPECT_TRUE(fs::exists(templates / "Trip"));
   EXPECT_TRUE(fs::exists(tempPath() / "data" / "ActiveProject"));
@@ -709,12 +711,12 @@ TEST_F(TravelWorkspaceTest, SavingAsATemplateReplacesOnlyWithACompleteCopy) {
   temp().writeFile("data/icon/flag.png", "flag");
   ASSERT_FALSE(ProjectIconMgr::Instance().ImportIcon(Wide(u"flag")).IsEmpty());
   fs::remove(Working() / "icon" / "flag.png");
-  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Trip")), TripMgr::kFolderFailed);
   EXPECT_TRUE(fs::exists(templates / "Trip" / "oxuser.poi"));
   utStrPairList_C folders;
   EXPECT_EQ(folders.LoadSubFolders(Wide(templates)), 1) << "no copy is left beside it";
 
-  EXPECT_EQ(mgr.DeleteTemplate(Wide(u"Trip")), WorkspaceMgr::kOk);
+  EXPECT_EQ(mgr.DeleteTemplate(Wide(u"Trip")), TripMgr::kOk);
   EXPECT_FALSE(mgr.IsTemplateExist(Wide(u"Trip")));
 }
 
@@ -740,7 +742,7 @@ TEST_F(TravelWorkspaceTest, TypesOfTheOpenProject) {
 TEST_F(TravelWorkspaceTest, OpeningConvertsTheOlderPictureFolder) {
   ASSERT_NE(MakeProject(u"Old"), nullptr);
   ASSERT_NE(MakeProject(u"Mixed"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   for (const char* name : {"Old", "Mixed"}) {
     fs::remove_all(Stored(name) / "imagegrid");
     fs::create_directories(Stored(name) / "image");
@@ -752,7 +754,7 @@ TEST_F(TravelWorkspaceTest, OpeningConvertsTheOlderPictureFolder) {
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Old") / "imagegrid" / "a.JPG" / "index"),
             "1\n7 1 240 640 480");
   EXPECT_FALSE(fs::exists(Stored("Old") / "image"));
-  EXPECT_FALSE(mgr.GetImageGridStore().PathOf(Wide(u"a.JPG")).IsEmpty());
+  EXPECT_FALSE(mgr.GetImageGridMirror().PathOf(Wide(u"a.JPG")).IsEmpty());
   ASSERT_NE(mgr.OpenProject(Wide(u"Mixed"), error), nullptr);
   EXPECT_TRUE(fs::exists(Stored("Mixed") / "imagegrid" / "a.JPG" / "index"));
   EXPECT_TRUE(fs::exists(Stored("Mixed") / "image" / "broken.png")) << "what was not carried over stays";
@@ -761,7 +763,7 @@ TEST_F(TravelWorkspaceTest, OpeningConvertsTheOlderPictureFolder) {
 
 TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   temp().writeFile("ws/Trip/attachfile/Old.txt", "old");
   temp().writeFile("ws/Trip/attachfile/keep.txt", "keep");
   int32_t error = 0;
@@ -782,7 +784,7 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   EXPECT_TRUE(fs::exists(tempPath() / "copy" / "keep.txt"));
   EXPECT_FALSE(fs::exists(tempPath() / "copy" / "Old.txt"));
 
-  ASSERT_TRUE((mgr.SaveProject() == WorkspaceMgr::kOk));
+  ASSERT_TRUE((mgr.SaveProject() == TripMgr::kOk));
   EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "Old.txt"));
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "new.txt"), "new");
   EXPECT_EQ(list.GetCount(), 2);
@@ -790,7 +792,7 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
 
   list.Add(Wide(u"../escape.txt"), Wide(u".txt"));
   list.SetMark(list.GetCount() - 1, 1);
-  EXPECT_FALSE((mgr.SaveProject() == WorkspaceMgr::kOk)) << "a name that is no plain entry is not carried over";
+  EXPECT_FALSE((mgr.SaveProject() == TripMgr::kOk)) << "a name that is no plain entry is not carried over";
   EXPECT_FALSE(fs::exists(Stored("Trip") / "escape.txt"));
 }
 
@@ -798,7 +800,7 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
 // and names it as the trip holds it.
 TEST_F(TravelWorkspaceTest, AnExportOfAnAttachmentLinkedOutOfTheTripNamesIt) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   temp().writeFile("elsewhere/secret.txt", "not the trip's");
   fs::create_directories(Stored("Trip") / "attachfile");
   fs::create_symlink(tempPath() / "elsewhere" / "secret.txt", Stored("Trip") / "attachfile" / "pic.jpg");
@@ -824,11 +826,11 @@ TEST_F(TravelWorkspaceTest, AnAttachmentReplacesTheStoredFileWhole) {
   list.SetMark(list.GetCount() - 1, 1);
   {
     testsupport::FileSizeLimit full(128 * 1024);
-    EXPECT_FALSE((mgr.SaveProject() == WorkspaceMgr::kOk));
+    EXPECT_FALSE((mgr.SaveProject() == TripMgr::kOk));
   }
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), old);
   EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "plan.txt.part"));
-  ASSERT_TRUE((mgr.SaveProject() == WorkspaceMgr::kOk)) << "the mark stayed for the next save";
+  ASSERT_TRUE((mgr.SaveProject() == TripMgr::kOk)) << "the mark stayed for the next save";
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip") / "attachfile" / "plan.txt"), added);
 }
 
@@ -839,7 +841,7 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   std::vector<utWString_C> logs;
   mgr.ListWorkLogFiles(logs);
   EXPECT_EQ(logs.size(), 2u);
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
   logs.clear();
   ASSERT_TRUE(mgr.ListProjectLogs(Wide(u"Trip"), logs));
   ASSERT_EQ(logs.size(), 2u) << "every log is carried along";
@@ -850,11 +852,11 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   int32_t error = 0;
   ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   const fs::path archive = tempPath() / "Trip.oxm";
-  ASSERT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(archive)), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(archive)), TripMgr::kOk);
   EXPECT_TRUE(fs::exists(archive));
   EXPECT_FALSE(fs::exists(Active() / "Trip_2")) << "the temporary copy is gone";
   EXPECT_FALSE(fs::exists(Active() / "Trip__1"));
-  EXPECT_EQ(mgr.ExportArchive(Wide(u"Nowhere"), Wide(tempPath() / "n.oxm")), WorkspaceMgr::kNoSuchProject);
+  EXPECT_EQ(mgr.ExportArchive(Wide(u"Nowhere"), Wide(tempPath() / "n.oxm")), TripMgr::kNoSuchProject);
   // The open project is committed on the calling thread; the copy and the archive are the run's work.
   const fs::path inRun = tempPath() / "InRun.oxm";
   bool madeByRun = false;
@@ -866,7 +868,7 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
                                 work({});
                                 madeByRun = fs::exists(inRun);
                               }),
-            WorkspaceMgr::kOk);
+            TripMgr::kOk);
   EXPECT_TRUE(madeByRun);
   EXPECT_FALSE(fs::exists(tempPath() / "n.oxm"));
   const utWString_C imported = mgr.ImportArchive(Wide(archive), error, TripImportHooks_S(), utWString_C());
@@ -882,8 +884,8 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
 // that opening it removes nothing, and the trip opens.
 TEST_F(TravelWorkspaceTest, AnImportedTripNeverRollsForwardARecordOfTheArchive) {
   ASSERT_NE(MakeProject(u"Holiday"), nullptr);
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   temp().writeFile("ws/cmdLog.cmd", "the user's file");
   const std::string record = "save-record 1\nnumber 1\nremove Holiday\nremove cmdLog.cmd\n";
   ASSERT_TRUE(
@@ -901,7 +903,7 @@ TEST_F(TravelWorkspaceTest, AnImportedTripNeverRollsForwardARecordOfTheArchive) 
   for (const char* left : {"save.commit", "save.number", "trip.lock", "working.lock", "oxuser.poi.part"})
     EXPECT_FALSE(fs::exists(Stored("Evil") / left)) << left;
   EXPECT_NE(mgr.OpenProject(Wide(u"Evil"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kOk);
+  EXPECT_EQ(error, TripMgr::kOk);
   EXPECT_TRUE(fs::exists(Stored("Holiday") / "oxuser.poi"));
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "ws" / "cmdLog.cmd"), "the user's file");
 
@@ -909,7 +911,7 @@ TEST_F(TravelWorkspaceTest, AnImportedTripNeverRollsForwardARecordOfTheArchive) 
   mgr.CloseProject(false);
   for (const char* planted : {"save.commit", "save.number", "unsaved", "oxuser.poi.part"})
     temp().writeFile("ws/Holiday/" + std::string(planted), "x");
-  ASSERT_EQ(mgr.ExportArchive(Wide(u"Holiday"), Wide(tempPath() / "Holiday.oxm")), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Holiday"), Wide(tempPath() / "Holiday.oxm")), TripMgr::kOk);
   ASSERT_EQ(
       std::u16string(mgr.ImportArchive(Wide(tempPath() / "Holiday.oxm"), error, {}, Wide(u"Back")).GetStr()),
       u"Back");
@@ -932,11 +934,11 @@ TEST_F(TravelWorkspaceTest, ACopyThatCannotBeMadeWholeLeavesNoFolder) {
   };
   int32_t error = 0;
   EXPECT_EQ(mgr.SaveProjectAs(Wide(u"Copy"), error), nullptr);
-  EXPECT_EQ(error, WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(error, TripMgr::kFolderFailed);
   EXPECT_EQ(entries(tempPath() / "ws"), std::vector<std::string>{"Trip"});
-  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Seed")), WorkspaceMgr::kFolderFailed);
+  EXPECT_EQ(mgr.SaveAsTemplate(Wide(u"Seed")), TripMgr::kFolderFailed);
   EXPECT_TRUE(entries(tempPath() / "data" / "Template").empty());
-  EXPECT_EQ(std::u16string(mgr.GetActiveProjectName().GetStr()), u"Trip");
+  EXPECT_EQ(std::u16string(mgr.GetProjectName().GetStr()), u"Trip");
 }
 
 }  // namespace
@@ -947,7 +949,7 @@ namespace {
 // save, a copy or a quit first.
 class TypedEdit {
  public:
-  TypedEdit(WorkspaceMgr& mgr, FakeDocument& document)
+  TypedEdit(TripMgr& mgr, FakeDocument& document)
       : m_member([this, &mgr, &document] {
           if (!m_typed) return;
           m_typed = false;
@@ -983,15 +985,15 @@ TEST_F(AnsweredTripTest, SavesCopiesAndQuitsTakeInTheEditsWindowsStillHold) {
   struct Case {
     const char16_t* trip;
     const char16_t* holding;  // the trip that has the edit afterwards
-    std::function<bool(WorkspaceMgr&)> run;
+    std::function<bool(TripMgr&)> run;
   } cases[] = {
-      {u"Saved", u"Saved", [](WorkspaceMgr& m) { return m.SaveProject() == WorkspaceMgr::kOk; }},
+      {u"Saved", u"Saved", [](TripMgr& m) { return m.SaveProject() == TripMgr::kOk; }},
       {u"Copied", u"CopiedAs",
-       [](WorkspaceMgr& m) {
+       [](TripMgr& m) {
          int32_t error = 0;
          return m.SaveProjectAs(Wide(u"CopiedAs"), error) != nullptr;
        }},
-      {u"Quit", u"Quit", [](WorkspaceMgr& m) { return m.KeepUnsavedWork() == WorkspaceMgr::kOk; }},
+      {u"Quit", u"Quit", [](TripMgr& m) { return m.KeepUnsavedWork() == TripMgr::kOk; }},
   };
   for (const Case& c : cases) {
     const std::string name = fs::path(c.trip).string();
@@ -1016,7 +1018,7 @@ class TripEditedMeanwhileTest : public AnsweredTripTest {
   void SetUp() override {
     AnsweredTripTest::SetUp();
     ASSERT_NE(MakeProject(u"Trip"), nullptr);
-    ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+    ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
     ChangeTrip(mgr);
     document.modified = true;
     mgr.SetStoreRun([this](const Store_F& store) {
@@ -1036,12 +1038,12 @@ class TripEditedMeanwhileTest : public AnsweredTripTest {
 // is not in that save: the trip stays modified and the working copy keeps the edit for the next
 // open, which stores it with Yes.
 TEST_F(TripEditedMeanwhileTest, ASaveLeavesTheTripModified) {
-  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
   EXPECT_TRUE(document.modified) << "the edit made meanwhile keeps the trip modified";
   EXPECT_TRUE(mgr.Edits().Pending()) << "its commit follows";
   // A quit that asks nothing, as a kill after the edit's commit.
-  ASSERT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
-  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed) << "the working copy keeps the edit";
+  ASSERT_EQ(mgr.KeepUnsavedWork(), TripMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kDeleteFailed) << "the working copy keeps the edit";
 
   int32_t error = 0;
   vrkProject_C* project = mgr.OpenProject(Wide(u"Trip"), error);
@@ -1066,6 +1068,51 @@ TEST_F(TripEditedMeanwhileTest, SaveAsGivesTheEditToTheNewTrip) {
   EXPECT_EQ(CountKind(old, 11), 1) << "the old trip keeps what it had";
 }
 
+// The map a late edit adds, and whether the trip holds it.
+bool HoldsMap(vrkProject_C* project, const char16_t* name) {
+  vrkObjStore_C* store = project ? project->GetStore() : nullptr;
+  for (vrkObj_C* record = store ? store->GetFirst(kVrkMap) : nullptr; record; record = store->GetNext(record))
+    if (const char16_t* named = static_cast<vrkMap_C*>(record)->name; named && std::u16string(named) == name)
+      return true;
+  return false;
+}
+
+// An edit confirmed while Save As copies the trip whose commit then fails is neither dropped nor
+// passed over: the user is told, the old trip stays open and modified with it, and its next save
+// stores it.
+TEST_F(TripEditedMeanwhileTest, SaveAsKeepsALateEditWhoseCommitFailed) {
+  vrkObjStore_C* store = mgr.GetActiveProject()->GetStore();
+  ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(
+      u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Map BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+  mgr.SetStoreRun([this, store](const Store_F& work) {
+    work({});
+    ASSERT_NE(store->CreateMap(kVrkMap, u"late", nullptr, nullptr, 0), nullptr);
+    document.SetModifiedFlag(true);
+    mgr.Edits().Edited();
+  });
+  int32_t error = 0;
+  EXPECT_EQ(mgr.SaveProjectAs(Wide(u"Copy"), error), nullptr);
+  EXPECT_EQ(error, TripMgr::kLateEditsKept);
+  const std::string told = utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_NE(told.find("\"Copy\""), std::string::npos) << told;
+  EXPECT_NE(told.find("\"late\""), std::string::npos) << told << ": the reason is named";
+  EXPECT_TRUE(mgr.ProjectExists(Wide(u"Copy"))) << "the copy itself was stored whole";
+  EXPECT_EQ(PathOf(mgr.GetProjectName()), "Trip") << "the trip with the edit stays open";
+  EXPECT_TRUE(HoldsMap(mgr.GetActiveProject(), u"late"));
+  EXPECT_TRUE(document.modified);
+
+  mgr.SetStoreRun({});
+  ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(u"DROP TRIGGER refuse;"));
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  mgr.CloseProject(false);
+  offers.asked.clear();
+  vrkProject_C* old = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(offers.asked.empty()) << "the save stored it whole";
+  EXPECT_TRUE(HoldsMap(old, u"late")) << "the edit reached the trip";
+  EXPECT_EQ(CountKind(old, 11), 2) << "and so did the change before the copy";
+}
+
 // An export holds the edits' commits for its whole run: the working database the worker copies is
 // not committed meanwhile.
 TEST_F(TravelWorkspaceTest, NoEditIsCommittedWhileAnExportCopiesTheTrip) {
@@ -1076,7 +1123,7 @@ TEST_F(TravelWorkspaceTest, NoEditIsCommittedWhileAnExportCopiesTheTrip) {
                                 held = EditCommitter::Held();
                                 work({});
                               }),
-            WorkspaceMgr::kOk);
+            TripMgr::kOk);
   EXPECT_TRUE(held);
   EXPECT_FALSE(EditCommitter::Held());
 }
@@ -1085,17 +1132,17 @@ TEST_F(TravelWorkspaceTest, NoEditIsCommittedWhileAnExportCopiesTheTrip) {
 // the stored trip too.
 TEST_F(AnsweredTripTest, AKilledRunsCommittedRemovalReachesTheTripWithYes) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   temp().writeFile("ws/Trip/attachfile/gone.txt", "gone");
   int32_t error = 0;
   ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   utStrPairList_C& list = mgr.GetAttachments();
   ASSERT_EQ(list.GetCount(), 1);
-  list.SetMark(0, utStagedFolder_C::kRemoved);
+  list.SetMark(0, kMarkRemoved);
   ChangeTrip(mgr);
   document.modified = true;
-  ASSERT_EQ(mgr.KeepUnsavedWork(), WorkspaceMgr::kOk);
-  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kDeleteFailed);
+  ASSERT_EQ(mgr.KeepUnsavedWork(), TripMgr::kOk);
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kDeleteFailed);
 
   ASSERT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   EXPECT_EQ(offers.asked.size(), 1u);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "FolderMirror.h"
+#include "FolderUtils.h"
+#include "SaveTransaction.h"
+
+// The mirror's changes stored alone, as one save of their own.
+inline bool CommitAlone(FolderMirror& mirror) {
+  SaveTransaction save(ToFsPath(SetTrailingSlash(mirror.GetStoredFolder(), false)));
+  if (!mirror.Stage(save)) return false;
+  const bool stored = static_cast<bool>(save.Run());
+  if (save.Committed()) mirror.Saved();
+  return stored;
+}
