@@ -120,6 +120,12 @@ TEST_F(CPhotoImageTest, ACopyThatCannotBeWrittenWholeKeepsTheOldCopyAndTellsWhy)
 // A scaled copy of a large photo is made on the calling thread alone: no thread of Qt's pool, which
 // a worker's copies and the interface thread would share, works on it.
 TEST_F(CPhotoImageTest, AScaledCopyOfALargePhotoStartsNoOtherThread) {
+#if defined(__SANITIZE_THREAD__)
+  // Writing the test's large pictures converts them on Qt's pool, whose hand-overs inside the
+  // uninstrumented library the thread checker cannot see; the copy's own threads are counted in
+  // the other builds.
+  GTEST_SKIP() << "the test's pictures are made on Qt's pool";
+#endif
   const auto threads = [] {
     return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
   };
