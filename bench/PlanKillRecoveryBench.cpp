@@ -2,7 +2,7 @@
 
 #include "ProjectKillBench.h"
 #include "WorkspaceMgr.h"
-#include "velorit/ui/commands/prjCmdObj.h"
+#include "carvello/prjCmdObj.h"
 
 int main(int argc, char** argv) {
   return project_kill_bench::Run<WorkspaceMgr>(
