@@ -265,6 +265,8 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
     Format(message, u"Can not open DB \"%s\": %s.", failure.file.GetStr(), failure.reason.GetStr());
     return Fail(kProjectFailed, message);
   }
+  manager.SetCompanionDatabases(
+      {&CSportTrack::OpenTrackProjects, [this] { return CSportTrack::SaveTrackFiles(m_saveFailure); }});
   Load();
   ResummarizeTracks(restored);
   return kOk;
@@ -492,13 +494,13 @@ vrkPOI_C* CSportDB::NewTypedPOI(const char16_t* typeName, const utWString_C& nam
 int32_t CSportDB::SaveAll() {
   m_saveFailure = SportSaveFailure_S();
   for (const auto& user : m_users) user->Save();
-  // The track files are committed in the working copy first; the save then stores them with the
-  // sport database as one, so that summaries and track files always agree. A track file that cannot
-  // be committed keeps the whole save back, and the work stays in the working copy.
-  if (!CSportTrack::SaveTrackFiles(m_saveFailure)) return WorkspaceMgr::kSaveFailed;
+  // The save commits the track files with the sport database (SetCompanionDatabases) and stores
+  // them as one, so that summaries and track files always agree. A track file that cannot be
+  // committed keeps the whole save back, and the work stays in the working copy.
   WorkspaceMgr& manager = WorkspaceMgr::Instance();
   const int32_t result = manager.SaveProject();
-  if (result == WorkspaceMgr::kSaveFailed) {
+  if (m_saveFailure.Failed()) return result;
+  if (result == WorkspaceMgr::kSaveFailed && !manager.GetStoreFailure().error) {
     m_saveFailure = DescribeCommitFailure(manager.GetActiveProject(),
                                           CombinePath(manager.GetProjectFolder(), kProjectDatabaseFile, false));
   } else if (result != WorkspaceMgr::kOk) {

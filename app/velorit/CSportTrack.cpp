@@ -402,6 +402,13 @@ bool CSportTrack::SaveTrackFiles(SportSaveFailure_S& failure) {
   return true;
 }
 
+std::vector<vrkProject_C*> CSportTrack::OpenTrackProjects() {
+  std::vector<vrkProject_C*> projects;
+  for (const DBFileStru& file : OpenFiles())
+    if (file.project) projects.push_back(file.project);
+  return projects;
+}
+
 bool CSportTrack::HasLostTrackFiles() { return !LostFiles().empty(); }
 
 bool CSportTrack::GiveUpUncommittedTrackFile() {

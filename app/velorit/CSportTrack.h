@@ -54,6 +54,8 @@ class CSportTrack : public CSportObj {
   // Commits the project of every open track file; false when one could not be committed, the first
   // such failure in failure.
   static bool SaveTrackFiles(SportSaveFailure_S& failure);
+  // The projects of the open track files, in the order SaveTrackFiles commits them.
+  static std::vector<vrkProject_C*> OpenTrackProjects();
   // Whether a save found an open track file whose database SQLite rolled back on its own (a full
   // disk): its activities hold what the file lacks, and no commit of it goes through.
   static bool HasLostTrackFiles();

@@ -313,6 +313,12 @@ bool vrkObjDB_C::Commit() {
   return false;
 }
 
+void vrkObjDB_C::WritePending() {
+  if (!m_db) return;
+  BeginTransaction();
+  for (int32_t i = 1; i <= m_count; ++i) WritePendingRows(i);
+}
+
 int32_t vrkObjDB_C::TypeIndex(uint8_t typeCode) const {
   if (typeCode == 0 || !m_descs) return 0;
   if (m_dense) return typeCode <= m_count ? typeCode : 0;

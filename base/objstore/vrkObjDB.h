@@ -62,6 +62,9 @@ class vrkObjDB_C {
   // refused for its own values is left out (a deleted row takes its place), and rows whose table
   // takes none now wait for the next Commit: the rest is committed, and Commit fails naming them.
   bool Commit();
+  // Writes the new rows that wait into the open transaction, as a Commit begins by doing, and
+  // commits nothing; what cannot be written now is left to the Commit, which tells it.
+  void WritePending();
   // Whether SQLite rolled a transaction back on its own since the file was opened: the records
   // then hold what the file lacks, and no Commit of this open file goes through.
   bool ChangesLost() const { return m_changesLost; }

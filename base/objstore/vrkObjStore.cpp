@@ -112,6 +112,10 @@ void vrkObjStore_C::Close() {
 
 bool vrkObjStore_C::Commit() { return IsOpen() && m_db->Commit(); }
 
+void vrkObjStore_C::WritePending() {
+  if (IsOpen()) m_db->WritePending();
+}
+
 const char16_t* vrkObjStore_C::GetCommittedWithout() const {
   return m_db ? m_db->CommittedWithout().c_str() : u"";
 }

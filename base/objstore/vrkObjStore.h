@@ -59,6 +59,8 @@ class vrkObjStore_C {
   bool Open(const vrkTypeRow_S* types, const char16_t* path, void* owner);
   void Close();
   bool Commit();
+  // The new records that wait are written into the open transaction; nothing is committed.
+  void WritePending();
 
   bool IsOpen() const { return m_state == kOpen; }
   State_E GetState() const { return m_state; }

@@ -17,6 +17,7 @@
 #include "FileCopy.h"
 #include "FileSystem.h"
 #include "FolderUtils.h"
+#include "JointCommit.h"
 #include "ProjectEntry.h"
 #include "ProjectLayout.h"
 #include "SameFileBytes.h"
@@ -292,6 +293,11 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
   Recovery recovery;
   const fs::path copyFolder = ToFsPath(SetTrailingSlash(copy, false));
   const fs::path storedFolder = ToFsPath(SetTrailingSlash(stored, false));
+  // A commit of the copy's databases that its run left cut short is undone before they are read.
+  if (const FileReplaceResult recovered = JointCommit::Recover(copyFolder); !recovered) {
+    recovery.unfit = {recovered.Message(), false};
+    return recovery;
+  }
   for (const FileCopyPair& file : files(copy, stored)) {
     if (!IsPlainFile(file.from)) {
       recovery.unfit = {WorkspaceString(IDS_WS_NOT_PLAIN_FILE, {PathText(file.from).c_str()}), true};

@@ -420,15 +420,41 @@ bool WorkspaceMgr::CommitWorkingCopy() {
     noted = m_workingCopy.NoteRemovals(staged.Removals());
   }
   m_edits.Settled();
+  m_committedWithout = false;
+  if (!CommitCompanions()) return false;
   if (!m_opened->Commit()) {
     const vrkObjStore_C* store = m_project->GetStore();
+    m_committedWithout = store && *store->GetCommittedWithout();
+    if (m_committedWithout) m_jointCommit.End();
     Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
            store ? store->GetMessage() : u"not open");
     return false;
   }
+  m_jointCommit.End();
   if (noted) return true;
   m_saveFailure.Assign(noted.Message().c_str());
   return false;
+}
+
+bool WorkspaceMgr::CommitCompanions() {
+  if (!m_companionDatabases.commit) return true;
+  // Each store writes what waits into its open transaction first, so that its journal tells whether
+  // its commit changes anything.
+  std::vector<std::filesystem::path> databases;
+  const auto add = [&databases](vrkObjStore_C* store) {
+    if (!store) return;
+    store->WritePending();
+    databases.push_back(ToFsPath(utWString_C(store->GetPath())));
+  };
+  for (vrkProject_C* companion : m_companionDatabases.open()) add(companion ? companion->GetStore() : nullptr);
+  add(m_project->GetStore());
+  const FileReplaceResult noted = m_jointCommit.Begin(ToFsPath(SetTrailingSlash(m_workingFolder, false)), databases);
+  if (!noted) {
+    m_storeFailure = noted;
+    m_saveFailure.Assign(noted.Message().c_str());
+    return false;
+  }
+  return m_companionDatabases.commit();
 }
 
 bool WorkspaceMgr::CommitEdits(utWString_C& failure) {
@@ -533,9 +559,8 @@ int32_t WorkspaceMgr::SaveProject() {
   // that its work, offered after a run ended during the save, is stored whole.
   utWString_C leftOut;
   if (!CommitWorkingCopy()) {
-    const vrkObjStore_C* store = m_project->GetStore();
     // A commit that left objects out saved the rest, which goes to the stored project all the same.
-    if (!store || !*store->GetCommittedWithout()) return kSaveFailed;
+    if (!m_committedWithout) return kSaveFailed;
     leftOut = m_saveFailure;
   }
   const std::vector<FileCopyPair> files = AllFiles()(m_workingFolder, m_storedProjectFolder);
@@ -582,6 +607,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   if (broadcast) TellClosed();
   // What was not committed goes with the project, as a close does.
   m_edits.Settled();
+  m_companionDatabases = {};
   m_projectName.Empty();
   m_project = nullptr;
   ++m_openSerial;

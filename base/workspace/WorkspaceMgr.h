@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "EditCommitter.h"
 #include "FolderMirror.h"
 #include "ImageGridWriter.h"
+#include "JointCommit.h"
 #include "ProjectCopy.h"
 #include "StoreRun.h"
 #include "WorkingCopy.h"
@@ -132,6 +134,15 @@ class WorkspaceMgr {
     m_companionFiles = std::move(files);
     m_companionNoun = std::move(noun);
   }
+  // The databases of those files that the program holds open with the open project (Velorit's
+  // track files): `open` lists them in the order in which `commit` commits them, and `commit` keeps
+  // its own failure. Every commit of the working copy commits them first, as one with the project's
+  // database; the project's close forgets them.
+  struct CompanionDatabases_S {
+    std::function<std::vector<vrkProject_C*>()> open;
+    std::function<bool()> commit;
+  };
+  void SetCompanionDatabases(CompanionDatabases_S databases) { m_companionDatabases = std::move(databases); }
   // Commits the open project into its working copy after confirmed edits (Edits) and for a copy
   // made of it (save under another name, export); when it has changes the working copy is marked
   // as unsaved work first, with the entries of the stored project the work removes. False, with
@@ -279,6 +290,9 @@ class WorkspaceMgr {
   bool StageAttachments(SaveTransaction& save) const;
   // The commit of confirmed edits: false, with the failure, when it failed.
   bool CommitEdits(utWString_C& failure);
+  // The companion databases' commit, made one with the project's that follows; false when it failed
+  // (a failure of the note in GetSaveFailure).
+  bool CommitCompanions();
 
   const WorkspaceKind_S m_kind;
   std::unique_ptr<Opened> m_opened;
@@ -289,6 +303,10 @@ class WorkspaceMgr {
   UnsavedWorkPrompts_S m_unsavedPrompts;
   WorkingCopy::FileSet m_companionFiles;
   CompanionNoun_S m_companionNoun;
+  CompanionDatabases_S m_companionDatabases;
+  JointCommit m_jointCommit;
+  // The last commit of the working copy stored all but the objects its store names.
+  bool m_committedWithout = false;
   utWString_C m_projectName;
   utWString_C m_workingFolder;
   utWString_C m_workspaceFolder;
