@@ -191,11 +191,8 @@ bool CPhotoMgrDlg::StoreTypedComment() {
 }
 
 void CPhotoMgrDlg::OnCommentTimer() {
-  // While a save or an export holds the trip the text waits.
-  if (PendingEdits::Frozen()) {
-    m_commentTimer.start();
-    return;
-  }
+  // While a save or an export holds the trip the text waits for its end (m_pendingComment).
+  if (PendingEdits::Frozen()) return;
   ApplyTypedComment();
 }
 

@@ -90,5 +90,8 @@ class CPhotoMgrDlg : public CPhotoPageWnd {
   bool m_commentDirty = false;
   std::function<void()> m_removePhoto;
   // A save takes in the typed comment before it starts.
-  PendingEdits::Member m_pendingComment{[this] { ApplyTypedComment(); }};
+  PendingEdits::Member m_pendingComment{[this] { ApplyTypedComment(); },
+                                        [this] {
+                                          if (m_commentDirty) m_commentTimer.start();
+                                        }};
 };

@@ -158,8 +158,9 @@ TEST_F(CPhotoMgrDlgTest, ASaveTakesInTheTypedCommentAndOneThatRunsKeepsTheNextWa
     Type(QStringLiteral("sunrise"));
     waitFor([] { return false; }, CPhotoMgrDlg::kCommentDelayMs + 500);
     EXPECT_EQ(list_[1]->GetComment(), u"sunset") << "nothing changes the trip while a save runs";
-    EXPECT_TRUE(pane_->CommentTimer().isActive());
+    EXPECT_FALSE(pane_->CommentTimer().isActive()) << "the text waits for the end of the save";
   }
+  EXPECT_TRUE(pane_->CommentTimer().isActive()) << "the end of the save starts the wait again";
   ASSERT_TRUE(waitFor([&] { return !pane_->CommentTimer().isActive(); }, 4000));
   EXPECT_EQ(list_[1]->GetComment(), u"sunrise");
   EXPECT_EQ(Count(kPrjHubObjectChanged), 2);
