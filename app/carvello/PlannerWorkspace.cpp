@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "carvello/CarvelloStrings.h"
-#include "FileCopy.h"
 #include "FileTar.h"
-#include "FolderMirror.h"
 #include "FolderUtils.h"
-#include "IconMgr.h"
 #include "NewFolder.h"
 #include "PendingEdits.h"
 #include "ProjectArchiveNames.h"
-#include "ProjectCopy.h"
 #include "UnpackRoom.h"
 #include "UnzipReader.h"
 #include "WorkspaceMgr.h"
 #include "ZipFile.h"
 #include "ZipFileReplace.h"
-#include "utStrPairList.h"
 #include "vrkProject.h"
 
 namespace PlannerWorkspace {
@@ -82,19 +77,6 @@ fs::path ExistingProjectFolder(const utWString_C& name) {
 
 bool SameNameNoCase(const utWString_C& a, const utWString_C& b) {
   return CompareTextNoCase(a, b.GetStr()) == 0;
-}
-
-// Links are not part of a project and are left out.
-bool CopyEntry(const fs::path& from, const fs::path& to) {
-  const FileReplaceResult result = ReplaceTreeWithCopies(from, to);
-  Fail(result);
-  return static_cast<bool>(result);
-}
-
-bool CopyEntries(const std::vector<FileCopyPair>& files) {
-  const FileReplaceResult result = CopyProjectFiles(files);
-  Fail(result);
-  return static_cast<bool>(result);
 }
 
 // The folder appears whole or not at all (NewFolder): `fill` makes its content in the staging
@@ -328,91 +310,22 @@ int32_t DeleteProject(const utWString_C& name) {
 
 const utWString_C& GetFailure() { return g_failure; }
 
+// Save As gives the manager's codes as they are, but one.
+static_assert(int32_t{kBadName} == WorkspaceMgr::kBadName &&
+              int32_t{kProjectExists} == WorkspaceMgr::kProjectExists &&
+              int32_t{kNoActiveProject} == WorkspaceMgr::kNoProject &&
+              int32_t{kSaveFailed} == WorkspaceMgr::kSaveFailed &&
+              int32_t{kFolderFailed} == WorkspaceMgr::kFolderFailed &&
+              int32_t{kOpenFailed} == WorkspaceMgr::kOpenFailed);
+
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code) {
-  PendingEdits::FlushAll();
-  const EditCommitter::Hold saving;
   g_failure.Empty();
-  fs::path folder;
-  code = kOk;
-  if (!ProjectFolder(name, folder))
-    code = kBadName;
-  else if (Mgr().ProjectExists(name))
-    code = kProjectExists;
-  else if (!Mgr().GetActiveProject())
-    code = kNoActiveProject;
-  else if (!Commit())
-    code = kSaveFailed;
-  if (code != kOk) return nullptr;
-  // The copy is a save's file work. Once the new folder is in place the old project's mark no longer
-  // names the work, so that a run ended then offers it to neither project.
-  const utWString_C target = Wide(folder);
-  bool built = false;
-  RunStore(Mgr().GetStoreRun(), [&](const LockWait_F&) {
-    built = BuildFolder(folder, [&target](const fs::path& staging) {
-      if (!SaveProjectTo(staging)) return false;
-      if (Mgr().NoteWorkStoredAs(target)) return true;
-      Fail(ToText(Mgr().GetSaveFailure()));
-      return false;
-    });
-  });
-  if (!built) {
-    Mgr().NoteWorkStoredAs(utWString_C());
-    code = kFolderFailed;
-    return nullptr;
-  }
-  // Edits confirmed meanwhile that could not be committed keep the project open with them.
-  if (!Mgr().StoredAs(name)) {
-    Fail(ToText(Mgr().GetSaveFailure()));
-    code = kSaveFailed;
-    return nullptr;
-  }
-  Mgr().CloseProject(true);
-  return Mgr().OpenProject(name, code);
-}
-
-bool SaveProjectTo(const fs::path& folder) {
-  std::error_code error;
-  for (const char* sub : {"imagegrid", "icon", "attachfile"}) fs::create_directories(folder / sub, error);
-  const fs::path working = Path(Mgr().GetProjectFolder());
-  bool ok = !working.empty() && CopyEntries(ProjectFileList(working, folder, ProjectLogs::kLast));
-
-  // Image thumbnails: changed ones from the working copy, the others from the stored project.
-  FolderMirror& grid = Mgr().GetImageGridMirror();
-  const fs::path storedGrid = Path(grid.GetStoredFolder());
-  const fs::path workingGrid = Path(grid.GetWorkingFolder());
-  for (const auto& entry : SortedEntries(storedGrid)) {
-    const utWString_C name = Wide(entry.path().filename());
-    const int32_t mark = grid.GetMark(name);
-    if (mark == kMarkRemoved) continue;
-    const fs::path from = mark == kMarkChanged && fs::exists(workingGrid / entry.path().filename(), error)
-                              ? workingGrid / entry.path().filename()
-                              : entry.path();
-    ok = CopyEntry(from, folder / "imagegrid" / entry.path().filename()) && ok;
-  }
-  for (const auto& entry : SortedEntries(workingGrid))
-    if (grid.GetMark(Wide(entry.path().filename())) == kMarkChanged &&
-        !fs::exists(storedGrid / entry.path().filename(), error))
-      ok = CopyEntry(entry.path(), folder / "imagegrid" / entry.path().filename()) && ok;
-
-  utStrPairList_C icons;
-  ProjectIconMgr& iconMgr = ProjectIconMgr::Instance();
-  iconMgr.ListIcons(icons);
-  for (int32_t i = 0; i < icons.GetCount(); ++i) {
-    utWString_C path;
-    iconMgr.GetIconPath(path, icons.GetName(i));
-    if (!path.IsEmpty()) ok = CopyEntry(Path(path), folder / "icon" / Path(path).filename()) && ok;
-  }
-
-  utStrPairList_C& attachments = Mgr().GetAttachments();
-  for (int32_t i = 0; i < attachments.GetCount(); ++i) {
-    const int32_t mark = attachments.GetMark(i);
-    if (mark == kMarkRemoved || !IsPlainEntryName(attachments.GetName(i))) continue;
-    const fs::path name = Path(attachments.GetName(i));
-    const fs::path from =
-        Path(mark == kMarkChanged ? Mgr().GetWorkingAttachFolder() : Mgr().GetStoredAttachFolder()) / name;
-    ok = CopyEntry(from, folder / "attachfile" / name) && ok;
-  }
-  return ok;
+  vrkProject_C* project = Mgr().SaveProjectAs(name, code);
+  // Late edits kept in the open project, because their commit failed, are a failed save to the
+  // user; the manager's own code has another meaning in Carvello's texts.
+  if (code == WorkspaceMgr::kLateEditsKept) code = kSaveFailed;
+  if (code == kSaveFailed || code == kFolderFailed) Fail(ToText(Mgr().GetSaveFailure()));
+  return project;
 }
 
 int32_t ExportProject(const utWString_C& name, const fs::path& archive, const StoreRun_F& run) {
@@ -437,7 +350,8 @@ int32_t ExportProject(const utWString_C& name, const fs::path& archive, const St
     if (!temp.IsValid()) {
       Fail(TemporaryFolderName(), IDS_NO_TEMP_FOLDER);
       result = kFolderFailed;
-    } else if (!SaveProjectTo(temp.path() / copy)) {
+    } else if (const FileReplaceResult copied = Mgr().CopyProjectTo(Wide(temp.path() / copy)); !copied) {
+      Fail(copied);
       result = kFileFailed;
     } else {
       result = ZipFolder(temp.path() / copy, archive);

@@ -53,17 +53,14 @@ utWString_C KeptInPlaceText(const utWString_C& workspace, const utWString_C& rea
 // limit): they are not damaged, stay as they are, and the start ends.
 utWString_C NoWorkingCopyText(const utWString_C& workspace, const std::u16string& reason);
 int32_t DeleteProject(const utWString_C& name);
-// Commits the open project into its working copy (marked as unsaved work, so that a kill loses
-// nothing), copies it to the new project, which appears whole or not at all (NewFolder), and opens
-// that one.
+// The workspace manager's SaveProjectAs: the open project committed into its working copy (marked
+// as unsaved work, so that a kill loses nothing), copied to the new project, which appears whole or
+// not at all (NewFolder), and opened. Edits confirmed during the copy whose commit failed give
+// kSaveFailed: they stay in the open project, which stays open.
 vrkProject_C* SaveProjectAs(const utWString_C& name, int32_t& code);
 // After a failed SaveProjectAs, ExportProject, ImportProject or ExtractPackageToTemp: the file and
-// the reason; empty
-// when the operation succeeded or knows no file.
+// the reason; empty when the operation succeeded or knows no file.
 const utWString_C& GetFailure();
-// A full copy of the open project's current state, unsaved image, icon and attachment changes
-// included, into the folder; false when a part could not be copied.
-bool SaveProjectTo(const std::filesystem::path& folder);
 // Writes the project (the open one in its current state, committed into its working copy as
 // unsaved work, else the stored folder) as a zip archive; a top-level "image" folder is left out,
 // and what no project archive carries (ProjectArchiveNames.h). kFileFailed when the archive cannot be made

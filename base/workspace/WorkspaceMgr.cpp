@@ -468,12 +468,6 @@ int32_t WorkspaceMgr::KeepUnsavedWork() {
   return CommitEdits(m_saveFailure) ? kOk : kSaveFailed;
 }
 
-bool WorkspaceMgr::NoteWorkStoredAs(const utWString_C& folder) {
-  const FileReplaceResult noted = m_workingCopy.NoteStoredAs(folder);
-  if (!noted) m_saveFailure.Assign(noted.Message().c_str());
-  return static_cast<bool>(noted);
-}
-
 bool WorkspaceMgr::StoredAs(const utWString_C& name) {
   utWString_C folder;
   if (!m_edits.Pending() || !StoredFolder(name, folder)) {
@@ -503,6 +497,7 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   PendingEdits::FlushAll();
   const EditCommitter::Hold saving;
   error = kOk;
+  m_saveFailure.Empty();
   utWString_C target;
   if (!StoredFolder(newName, target)) {
     error = kBadName;
@@ -524,12 +519,16 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   // Once it is in place the old project's mark no longer names the work, so that a run ended then
   // offers it to neither project.
   NewFolder copy(ToFsPath(target));
-  bool copied = false;
+  FileReplaceResult copied;
   RunStore(m_storeRun, [&](const LockWait_F&) {
-    copied = copy.Begin() && CopyProjectTo(StagingOf(copy)) && m_workingCopy.NoteStoredAs(target) && copy.Finish();
+    copied = copy.Begin();
+    if (copied) copied = CopyProjectTo(StagingOf(copy));
+    if (copied) copied = m_workingCopy.NoteStoredAs(target);
+    if (copied) copied = copy.Finish();
   });
   if (!copied) {
     m_workingCopy.NoteStoredAs(utWString_C());
+    m_saveFailure.Assign(copied.Message().c_str());
     error = kFolderFailed;
     return nullptr;
   }

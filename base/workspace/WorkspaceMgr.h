@@ -153,10 +153,6 @@ class WorkspaceMgr {
   // project is not touched. kSaveFailed, with GetSaveFailure, when the commit failed (the copy
   // stays all the same).
   int32_t KeepUnsavedWork();
-  // The working copy's work is being copied whole into a new project in that folder, which moves in
-  // next (WorkingCopy::NoteStoredAs; empty: it did not). False, with GetSaveFailure, when the mark
-  // could not note it.
-  bool NoteWorkStoredAs(const utWString_C& folder);
   // The open project's work has been stored whole as the project of that name: the working copy
   // keeps no unsaved work (DropUnsavedWork), but edits confirmed while the copy ran, which the copy
   // lacks; those it keeps as unsaved work of that project, offered when it opens. False when those
@@ -166,7 +162,7 @@ class WorkspaceMgr {
   // The open project, committed, copied whole as a new project of that name (NewFolder: all of it
   // or nothing) and opened in its place. kBadName, kProjectExists, kNoProject, kSaveFailed (the
   // commit failed), kFolderFailed (the copy failed; the open project stays as it is) or
-  // kLateEditsKept (see StoredAs).
+  // kLateEditsKept (see StoredAs); GetSaveFailure names the file and the reason of the last three.
   vrkProject_C* SaveProjectAs(const utWString_C& newName, int32_t& error);
   // The commit of the open project into its working copy after each confirmed edit, through
   // CommitWorkingCopy.

@@ -23,6 +23,10 @@
 #include "UnpackRoom.h"
 #include "ZipTestArchive.h"
 #include "utJsonValue.h"
+#include "utUtf8Text.h"
+#include "vrkObjDB.h"
+#include "vrkObjStore.h"
+#include "vrkSQLiteDB.h"
 
 namespace {
 
@@ -158,6 +162,55 @@ TEST_F(prjCmdObjTest, FailuresShowTheirMessageAndReturnFalse) {
   EXPECT_EQ(journal.find(u"newProject"), std::u16string::npos);
   EXPECT_NE(journal.find(u"saveProjectAs( { \"projectName\" : \"../x\" } );\r\n"), std::u16string::npos);
   EXPECT_NE(journal.find(u"exportProject( { \"exportFileName\" : "), std::u16string::npos);
+}
+
+// A Save As that fails in its copy, or stores the copy without an edit confirmed meanwhile whose
+// commit failed, shows Carvello's text of its code with the manager's reason; the old project stays
+// open.
+TEST_F(prjCmdObjTest, AFailedSaveAsShowsItsReason) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // with the store run set
+    std::u16string shown;           // how the message begins
+    std::u16string reason;          // what it names further on
+    bool copyStored;
+  };
+  vrkObjStore_C* store = Store()->GetStore();
+  bool lateEdit = false;
+  mgr.SetStoreRun([&](const Store_F& work) {
+    work({});
+    if (!lateEdit) return;
+    ASSERT_NE(store->CreateMap(kVrkMap, u"late", nullptr, nullptr, 0), nullptr);
+    mgr.Edits().Edited();
+  });
+  const Case cases[] = {
+      {"a part that cannot be copied",
+       [this] {
+         mgr.GetAttachments().Add(utWString_C(u"gone.txt"), utWString_C(u""));
+         mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkChanged);
+       },
+       u"Fail to create directory - Copy !\n", u"gone.txt", false},
+      {"an edit during the copy that cannot be written",
+       [&] {
+         mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkRemoved);
+         ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(
+             u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Map BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+         lateEdit = true;
+       },
+       u"Failed to save project - Copy.\nSaved as ", u"\"late\"", true},
+  };
+  for (const Case& c : cases) {
+    g_shown.clear();
+    c.prepare();
+    const cmdResult_S* outcome = prjCmdObj_C::Instance().SaveProjectAs(utWString_C(u"Copy"));
+    EXPECT_EQ(outcome->status, 2) << c.name;
+    ASSERT_EQ(g_shown.size(), 1u) << c.name;
+    EXPECT_EQ(g_shown[0].rfind(c.shown, 0), 0u) << c.name << ": " << utToUtf8(g_shown[0]);
+    EXPECT_NE(g_shown[0].find(c.reason), std::u16string::npos) << c.name << ": " << utToUtf8(g_shown[0]);
+    EXPECT_EQ(Text(mgr.GetProjectName()), u"plannerPrj") << c.name;
+    EXPECT_EQ(fs::exists(tempPath() / "ws" / "Copy"), c.copyStored) << c.name;
+  }
+  mgr.SetStoreRun({});
 }
 
 TEST_F(prjCmdObjTest, OpenImportsAndOpensTheArchive) {
