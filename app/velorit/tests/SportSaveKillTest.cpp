@@ -52,8 +52,9 @@ bool AddRide(const fs::path& databaseFolder) {
   return track->GetTotalDistance() > 0;
 }
 
-// Removes points in the middle of the ride and updates its statistics, as Remove Drift Points
-// does.
+// Removes the points at the end of the ride and updates its statistics, as Remove Drift Points
+// does: the distance changes with the track file, so that a summary that does not go with its
+// track file is seen.
 bool RemoveDriftPoints() {
   CSportUser* rider = FindRider(1);
   if (!rider || rider->GetSortedTracks().size() != 1) return false;
@@ -65,7 +66,7 @@ bool RemoveDriftPoints() {
     points.push_back(w);
   if (points.size() != kRidePoints) return false;
   for (int i = 0; i < kDriftPoints; ++i)
-    if (!RemoveWayPoint(points[kRidePoints / 2 + i])) return false;
+    if (!RemoveWayPoint(points[kRidePoints - kDriftPoints + i])) return false;
   track->UpdateStatistics();
   return track->GetPointCount() == kRidePoints - kDriftPoints;
 }
