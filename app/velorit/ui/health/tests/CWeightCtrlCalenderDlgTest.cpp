@@ -38,12 +38,16 @@ class CWeightCtrlCalenderDlgTest : public HealthFixture {
     // Showing the area may ask for one more refresh of its own; let it land.
     settle(300);
     ASSERT_TRUE(waitFor([&] { return ShowsPage(*area->pane()); }));
+    // The calendar opens on the weeks of the month, which at a month's end may end before today:
+    // the tests' days around today are put on screen.
+    calendar()->SetCurrentDate(QDate::currentDate().addDays(-7), false);
   }
   CSportCalendarWnd* calendar() const { return area->GetCalendar(); }
   QPoint CellOf(const QDate& day) const {
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 7; ++c)
         if (calendar()->CellDate(r, c) == day) return calendar()->DayCellRect(r, c).center();
+    ADD_FAILURE() << day.toString(Qt::ISODate).toStdString() << " is not shown";
     return {};
   }
   void WaitForPageOf(const CSportDate& day) {
