@@ -83,7 +83,8 @@ void Drop(const fs::path& folder) {
 }  // namespace
 
 FileReplaceResult JointCommit::Begin(const fs::path& copyFolder, const std::vector<fs::path>& databases) {
-  if (m_folder != copyFolder || m_point.empty()) {
+  // A try whose note is gone (a start worked it out) leaves nothing to keep.
+  if (m_folder != copyFolder || m_point.empty() || !IsPlainFile(copyFolder / kNoteFile)) {
     // What an earlier run or commit left is no part of this one.
     Drop(copyFolder);
     m_folder = copyFolder;

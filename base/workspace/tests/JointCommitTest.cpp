@@ -157,6 +157,32 @@ TEST_F(JointCommitTest, ANoteOnlyGuardsCommitsOfTwoOrMoreChangedDatabases) {
   EXPECT_EQ(Values(), (std::vector<int>{2, 2}));
 }
 
+// A try that failed between its commits keeps its asides only while its note is there: once the
+// note has been worked out, the next try puts aside what the databases hold then.
+TEST_F(JointCommitTest, ATryAfterTheNoteWasWorkedOutStartsAfresh) {
+  JointCommit joint;
+  {
+    const Database t(track);
+    const Database p(project);
+    t.Change(2);
+    p.Change(2);
+    ASSERT_TRUE(joint.Begin(copy, Databases()));
+    t.Run("COMMIT;");
+    // The last commit failed; the copy's note is worked out as a later start would.
+    ASSERT_TRUE(JointCommit::Recover(copy));
+  }
+  ASSERT_EQ(Values(), (std::vector<int>{1, 1}));
+  RunKilled([&joint](JointCommit&, const Database& t, const Database& p, const fs::path& copy,
+                     const std::vector<fs::path>& databases) {
+    t.Change(3);
+    p.Change(3);
+    ASSERT_TRUE(joint.Begin(copy, databases));
+    t.Run("COMMIT;");
+  });
+  ASSERT_TRUE(JointCommit::Recover(copy));
+  EXPECT_EQ(Values(), (std::vector<int>{1, 1}));
+}
+
 // A note that the program did not write (it names a place outside the copy) is refused, and
 // nothing is put back from it.
 TEST_F(JointCommitTest, ANoteNamingAPlaceOutsideTheCopyIsRefused) {
