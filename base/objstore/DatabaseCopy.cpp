@@ -28,6 +28,12 @@ bool IsDamage(const std::error_code& error) {
 
 }  // namespace
 
+fs::path JournalOf(const fs::path& database) {
+  fs::path journal = database;
+  journal += "-journal";
+  return journal;
+}
+
 bool IsDatabaseFile(const fs::path& file) {
   static constexpr char kHeader[] = "SQLite format 3";  // with its final zero: 16 bytes
   char head[sizeof kHeader] = {};

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "DatabaseCopy.h"
 #include "ProjectEntry.h"
 
 namespace {
@@ -20,12 +21,6 @@ constexpr const char* kAside = "aside ";
 // commit point's journal back, which no longer tells.
 constexpr const char* kUndo = "undo";
 constexpr std::uintmax_t kMaxNoteBytes = 64 * 1024;
-
-fs::path JournalOf(const fs::path& database) {
-  fs::path journal = database;
-  journal += "-journal";
-  return journal;
-}
 
 // SQLite keeps a journal beside a database from the first change of a transaction to its commit.
 bool HasChanges(const fs::path& database) {
@@ -106,6 +101,8 @@ FileReplaceResult JointCommit::Begin(const fs::path& copyFolder, const std::vect
     const fs::path aside = copyFolder / kAsideFolder / name;
     fs::create_directories(aside.parent_path(), error);
     if (error) return {aside.parent_path(), error};
+    // By its bytes with its journal, not through SQLite's backup: a connection of the backup's own
+    // would wait on this transaction's lock, and the pair is what a kill would leave.
     if (FileReplaceResult copied = CopyWithJournal(copyFolder / name, aside); !copied) return copied;
     m_asides.push_back(name);
   }

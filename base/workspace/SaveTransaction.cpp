@@ -66,9 +66,7 @@ FileReplaceResult SyncFolders(const std::vector<fs::path>& folders) {
 void RemoveStaged(const fs::path& aside) {
   std::error_code ignored;
   fs::remove_all(aside, ignored);
-  fs::path journal = aside;
-  journal += "-journal";
-  fs::remove(journal, ignored);
+  fs::remove(JournalOf(aside), ignored);
 }
 
 // Runs a committed record's entries, whichever of them ran before. An entry is removed as itself

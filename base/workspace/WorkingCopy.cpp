@@ -217,7 +217,7 @@ Unfit WholeFile(const fs::path& file) {
   // SQLite rolled back a journal of a torn commit as it read the file; one that is still there
   // belongs to no commit. A log of commits that did not go into the file on closing would be lost.
   std::error_code ignored;
-  fs::remove(Beside(file, "-journal"), ignored);
+  fs::remove(JournalOf(file), ignored);
   if (HasJournal(file)) return {WorkspaceString(IDS_WS_JOURNAL_NOT_CLEARED, {PathText(file).c_str()}), false};
   return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CFileInfo.h"
+#include "DatabaseCopy.h"
 #include "FileCopy.h"
 #include "FindOrCreateValueDef.h"
 #include "FolderUtils.h"
@@ -38,10 +39,8 @@ namespace {
 // with a journal beside it may hold other rows than its bytes show.
 bool UnchangedCompanion(const FileCopyPair& file, const std::filesystem::path& workingFolder) {
   if (file.from.parent_path() == workingFolder) return false;
-  std::filesystem::path journal = file.from;
-  journal += "-journal";
   std::error_code error;
-  return !std::filesystem::is_regular_file(std::filesystem::symlink_status(journal, error)) &&
+  return !std::filesystem::is_regular_file(std::filesystem::symlink_status(JournalOf(file.from), error)) &&
          SameFileBytes(file.from, file.target);
 }
 
@@ -422,15 +421,16 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   m_edits.Settled();
   m_committedWithout = false;
   if (!CommitCompanions()) return false;
-  if (!m_opened->Commit()) {
-    const vrkObjStore_C* store = m_project->GetStore();
-    m_committedWithout = store && *store->GetCommittedWithout();
-    if (m_committedWithout) m_jointCommit.End();
+  const bool committed = m_opened->Commit();
+  const vrkObjStore_C* store = m_project->GetStore();
+  m_committedWithout = !committed && store && *store->GetCommittedWithout();
+  // The project's commit is the companions' commit point.
+  if (committed || m_committedWithout) m_jointCommit.End();
+  if (!committed) {
     Format(m_saveFailure, u"%s: %s", CombinePath(m_workingFolder, kProjectDatabaseFile, false).GetStr(),
            store ? store->GetMessage() : u"not open");
     return false;
   }
-  m_jointCommit.End();
   if (noted) return true;
   m_saveFailure.Assign(noted.Message().c_str());
   return false;

@@ -948,6 +948,34 @@ TEST_F(CSportTrackEditTest, ATrackFileThatCannotBeWrittenKeepsTheSaveBackUntilIt
   EXPECT_EQ(names, (std::set<std::u16string>{u"After", u"Other renamed"}));
 }
 
+// An edit of the track file and the summary whose save cannot note its joint commit (a folder in
+// the note's place) is kept back with the note named; nothing of it is stored, and once the note
+// can be written the next save stores the edit.
+TEST_F(CSportTrackEditTest, ASaveThatCannotNoteItsJointCommitIsKeptBackAndNamesTheNote) {
+  Ride ride = Activity("TrackFile_3", u"Noted", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  const fs::path stored = tempPath() / "ws" / "db.v5" / "TrackFile_3" / "oxuser.poi";
+  const std::string storedBytes = testsupport::TempDir::readFile(stored);
+  const fs::path note = fs::path(Str(WorkspaceMgr::Instance().GetProjectFolder())) / "joint-commit";
+  ASSERT_TRUE(fs::create_directories(note / "in-the-way"));
+  for (size_t i = 90; i < 100; ++i) RemoveTrackWayPoint(ride.points[i].waypoint);
+  ride.track->UpdateStatistics();
+  EXPECT_EQ(db.SaveAll(), WorkspaceMgr::kSaveFailed);
+  const SportSaveFailure_S failure = db.GetSaveFailure();
+  ASSERT_TRUE(failure.Failed());
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(fs::path(Str(failure.file)), note, error)) << fs::path(Str(failure.file));
+  EXPECT_EQ(testsupport::TempDir::readFile(stored), storedBytes) << "nothing of the save was stored";
+  fs::remove_all(note);
+  ASSERT_EQ(db.SaveAll(), 0) << "the kept edit goes with the next save";
+  CSportTrack::CloseTrackFiles();
+  ASSERT_EQ(Reopen(), 0);
+  utList_C<CSportTrack*> tracks;
+  user->QueryTracks(CSportTrackFilter(), tracks, false);
+  ASSERT_EQ(tracks.GetCount(), 1);
+  EXPECT_EQ(tracks.GetHead()->GetPointCount(), 90);
+}
+
 // Points removed while the track file cannot grow (a full disk): the save names the real reason,
 // not the commit that failed after it, and says the changes cannot be stored; a later save does
 // not claim them stored either, and the next start shows the summary of what the file holds.
