@@ -679,13 +679,25 @@ std::string SaveKillSweep::PrepareCopy(Copy copy) {
   return "";
 }
 
+void SaveKillSweep::Plant(const char* planted) const {
+  if (!planted) return;
+  const fs::path folder = copy_.target.parent_path() / ("." + copy_.target.filename().string() + planted);
+  fs::create_directories(folder);
+  std::ofstream(folder / "oxuser.oxx") << "planted";
+}
+
+std::vector<std::string> SaveKillSweep::PlantedCopyCalls(const char* planted) {
+  Reset();
+  Plant(planted);
+  const file_call_kill::Run run = file_call_kill::RunArmed(
+      program_.root, 0, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
+  if (run.exitCode != 0 || run.note != "copied") return {};
+  return run.calls;
+}
+
 std::string SaveKillSweep::KillCopy(int n, const char* planted) {
   Reset();
-  if (planted) {
-    const fs::path folder = copy_.target.parent_path() / ("." + copy_.target.filename().string() + planted);
-    fs::create_directories(folder);
-    std::ofstream(folder / "oxuser.oxx") << "planted";
-  }
+  Plant(planted);
   const file_call_kill::Run run = file_call_kill::RunArmed(
       program_.root, n, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
   if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;

@@ -165,6 +165,9 @@ class SaveKillSweep {
   // the target (".<name>.old", ".<name>.part") lies beside it before the copy: it never becomes the
   // copy, and the start after the kill removes it.
   std::string KillCopy(int n, const char* planted = nullptr);
+  // The calls of the whole copy with `planted` beside its target: the planted folder's parents
+  // already stand, so the copy may make fewer calls than without it. Empty when the copy failed.
+  std::vector<std::string> PlantedCopyCalls(const char* planted);
 
   // Two instances open the project; the first saves edit set 2, then the second edit set 3. The
   // first one's saved work must stay, unless the second was refused or told its save failed.
@@ -233,6 +236,8 @@ class SaveKillSweep {
   std::string EditDuringSaveSetTwo(const std::function<void()>& arm) const;
   // The edit sets a start answering Yes finds, or what failed.
   std::string SetsAfterYes() const;
+  // Lays the planted folder (".old" or ".part"; none when null) beside the copy's target.
+  void Plant(const char* planted) const;
   // The start after a copy (answering No): the project and then the copy, when it is there,
   // opened and closed; text empty, or what failed.
   Started StartAfterCopy() const;

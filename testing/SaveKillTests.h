@@ -71,17 +71,26 @@ inline void KillCopyAtItsCalls(testsupport::SaveKillSweep& sweep, const std::str
   const std::vector<std::string>& calls = sweep.CopyCalls();
   const int count = static_cast<int>(calls.size());
   ASSERT_GT(count, 0);
-  const auto moved = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
-    return call.starts_with("rename ") && call.find(" -> ") != std::string::npos && call.ends_with(into);
-  });
-  ASSERT_NE(moved, calls.end()) << "the copy moves its staged folder into place";
-  const int move = static_cast<int>(moved - calls.begin()) + 1;
+  const auto moveOf = [&into](const std::vector<std::string>& made) {
+    const auto moved = std::find_if(made.begin(), made.end(), [&](const std::string& call) {
+      return call.starts_with("rename ") && call.find(" -> ") != std::string::npos && call.ends_with(into);
+    });
+    return moved == made.end() ? 0 : static_cast<int>(moved - made.begin()) + 1;
+  };
+  const int move = moveOf(calls);
+  ASSERT_NE(move, 0) << "the copy moves its staged folder into place";
   KillAtPoints(what, calls, {1, (count + 1) / 2, move, std::min(move + 1, count), count},
                [&sweep](int n) { return sweep.KillCopy(n); });
-  // A planted aside or staging folder of the target's name never becomes the copy.
-  for (const char* planted : {".old", ".part"})
-    KillAtPoints(what + ", planted " + planted, calls, {1, move},
+  // A planted aside or staging folder of the target's name never becomes the copy; the copy is
+  // killed at the calls of its own run beside the planted folder.
+  for (const char* planted : {".old", ".part"}) {
+    const std::vector<std::string> plantedCalls = sweep.PlantedCopyCalls(planted);
+    ASSERT_FALSE(plantedCalls.empty()) << what << ": the copy beside a planted " << planted << " folder failed";
+    const int plantedMove = moveOf(plantedCalls);
+    ASSERT_NE(plantedMove, 0) << what << ": beside a planted " << planted << " folder";
+    KillAtPoints(what + ", planted " + planted, plantedCalls, {1, plantedMove},
                  [&sweep, planted](int n) { return sweep.KillCopy(n, planted); });
+  }
 }
 
 // Edit set 3 made while the save of edit set 2 runs, killed at chosen calls of the save and of the
