@@ -100,7 +100,7 @@ void WriteAccounts(const char16_t* activeValue, const char16_t* listValue, const
   });
 }
 
-constexpr const char16_t* kRawFields[LogFieldSelection_S::kCount] = {
+constexpr const char16_t* kRawFields[LogFieldSelection::kFlagCount] = {
     u"DateTime", nullptr,      u"Valid",   u"Latitude", u"Longitude", u"Height",  u"Speed",
     u"Heading",  u"DSTA",      u"DAGE",    u"PDOP",     u"HDOP",      u"VDOP",    u"NSAT",
     u"SID",      u"Elevation", u"Azimuth", u"SNR",      u"RCR",       u"Distance"};
@@ -232,24 +232,24 @@ void CRegistrySetting::g_SetGPSLogOptions(const std::vector<DataLogOption_S>& op
   }
 }
 
-LogFieldSelection_S& CRegistrySetting::g_GetRawDataSetting() {
-  static LogFieldSelection_S selection;
+LogFieldSelection& CRegistrySetting::g_GetRawDataSetting() {
+  static LogFieldSelection selection;
   selection.Reset(2);
-  selection.fields[1] = 1;
+  selection.flags[1] = 1;
   WithKey(SubKey(u"RawDataSetting"), false, [&](CRegistry& key) {
-    for (int i = 0; i < LogFieldSelection_S::kCount; ++i) {
+    for (int i = 0; i < LogFieldSelection::kFlagCount; ++i) {
       if (!kRawFields[i]) continue;
       CRegEntry& entry = key[kRawFields[i]];
-      if (entry.IsPresent()) selection.fields[static_cast<size_t>(i)] = entry.ToBool() ? 1 : 0;
+      if (entry.IsPresent()) selection.flags[i] = entry.ToBool() ? 1 : 0;
     }
   });
   return selection;
 }
 
-void CRegistrySetting::g_SetRawDataSetting(const LogFieldSelection_S& selection) {
+void CRegistrySetting::g_SetRawDataSetting(const LogFieldSelection& selection) {
   WithKey(SubKey(u"RawDataSetting"), true, [&](CRegistry& key) {
-    for (int i = 0; i < LogFieldSelection_S::kCount; ++i) {
-      if (kRawFields[i]) key[kRawFields[i]].SetBool(selection.fields[static_cast<size_t>(i)] != 0);
+    for (int i = 0; i < LogFieldSelection::kFlagCount; ++i) {
+      if (kRawFields[i]) key[kRawFields[i]].SetBool(selection.flags[i] != 0);
     }
   });
 }

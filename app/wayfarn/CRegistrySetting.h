@@ -6,7 +6,7 @@
 
 #include "wayfarn/CFlickrAuth.h"
 #include "wayfarn/CLocrAuth.h"
-#include "wayfarn/LogFieldSelection.h"
+#include "LogFieldSelection.h"
 #include "utWString.h"
 
 // One logging mode of the logger: which minimum rules are on and their values. The three words
@@ -92,8 +92,8 @@ class CRegistrySetting {
   static void g_SetGPSLogOptions(const std::vector<DataLogOption_S>& options);
   static void g_GetDefaultLogOptions(std::vector<DataLogOption_S>& options);
 
-  static LogFieldSelection_S& g_GetRawDataSetting();
-  static void g_SetRawDataSetting(const LogFieldSelection_S& selection);
+  static LogFieldSelection& g_GetRawDataSetting();
+  static void g_SetRawDataSetting(const LogFieldSelection& selection);
 
   // The program-wide lists, refilled on each call; active gets the name of the account in use.
   static std::list<CFlickrAuth_C>& g_GetFlickrAccounts(utWString_C& active);

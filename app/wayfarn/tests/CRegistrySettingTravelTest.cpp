@@ -113,16 +113,16 @@ TEST_F(CRegistrySettingTravelTest, LogOptionRowsReplaceDefaultsWhole) {
 }
 
 TEST_F(CRegistrySettingTravelTest, RawDataFieldsAndCategories) {
-  LogFieldSelection_S selection = CRegistrySetting::g_GetRawDataSetting();
-  EXPECT_EQ(selection.fields[18], 1);
-  EXPECT_EQ(selection.fields[19], 0);
-  selection.fields[19] = 1;
-  selection.fields[3] = 0;
+  LogFieldSelection selection = CRegistrySetting::g_GetRawDataSetting();
+  EXPECT_EQ(selection.flags[18], 1);
+  EXPECT_EQ(selection.flags[19], 0);
+  selection.flags[19] = 1;
+  selection.flags[3] = 0;
   CRegistrySetting::g_SetRawDataSetting(selection);
   selection = CRegistrySetting::g_GetRawDataSetting();
-  EXPECT_EQ(selection.fields[19], 1);
-  EXPECT_EQ(selection.fields[3], 0);
-  EXPECT_EQ(selection.fields[1], 1);
+  EXPECT_EQ(selection.flags[19], 1);
+  EXPECT_EQ(selection.flags[3], 0);
+  EXPECT_EQ(selection.flags[1], 1);
 
   WithKey(u"", [](CRegistry& key) {
     for (const char16_t* name :

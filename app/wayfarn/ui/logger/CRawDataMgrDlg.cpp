@@ -83,7 +83,7 @@ bool CRawDataMgrDlg::OpenPath(const utWString_C& path) {
 }
 
 void CRawDataMgrDlg::OnSave() {
-  LogFieldSelection_S chosen = CRegistrySetting::g_GetRawDataSetting();
+  LogFieldSelection chosen = CRegistrySetting::g_GetRawDataSetting();
   CSelRawDataFiledDlg fields(chosen, this);
   if (fields.exec() != QDialog::Accepted) return;
   CRegistrySetting::g_SetRawDataSetting(chosen);
@@ -93,10 +93,8 @@ void CRawDataMgrDlg::OnSave() {
     return;
   }
   WaitCursor wait;
-  LogFieldSelection selection;
-  for (int flag = 0; flag < LogFieldSelection::kFlagCount; ++flag) selection.flags[flag] = chosen.fields[static_cast<size_t>(flag)];
   utByteBuf_C out(utByteBuf_C::kModeSave);
-  WriteCsv(m_records, out, selection, LocalOffsetMinutes(), false);
+  WriteCsv(m_records, out, chosen, LocalOffsetMinutes(), false);
   const FileReplaceResult written = ReplaceFileWithBytes(
       ToFsPath(path), std::string_view(reinterpret_cast<const char*>(out.GetData()), static_cast<size_t>(out.GetLength())));
   if (!written) XMessageBox(this, WriteFailureText(written).GetStr(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);

@@ -34,7 +34,7 @@ const Group kGroups[] = {
 
 }  // namespace
 
-CSelRawDataFiledDlg::CSelRawDataFiledDlg(LogFieldSelection_S& selection, QWidget* parent)
+CSelRawDataFiledDlg::CSelRawDataFiledDlg(LogFieldSelection& selection, QWidget* parent)
     : QDialog(parent), m_selection(selection) {
   setWindowTitle(LangText(IDS_SELECT_OUTPUT_FIELDS));
   auto* layout = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ CSelRawDataFiledDlg::CSelRawDataFiledDlg(LogFieldSelection_S& selection, QWidget
     auto* inner = new QVBoxLayout(box);
     for (const auto& [flag, text] : group.boxes) {
       auto* check = new QCheckBox(QString::fromLatin1(text), box);
-      check->setChecked(selection.fields[static_cast<size_t>(flag)] != 0);
+      check->setChecked(selection.flags[flag] != 0);
       inner->addWidget(check);
       m_boxes[static_cast<size_t>(flag)] = check;
     }
@@ -70,7 +70,7 @@ void CSelRawDataFiledDlg::FollowSid() {
 
 void CSelRawDataFiledDlg::accept() {
   for (size_t flag = 0; flag < m_boxes.size(); ++flag) {
-    if (m_boxes[flag] != nullptr) m_selection.fields[flag] = m_boxes[flag]->isChecked() ? 1 : 0;
+    if (m_boxes[flag] != nullptr) m_selection.flags[flag] = m_boxes[flag]->isChecked() ? 1 : 0;
   }
   QDialog::accept();
 }

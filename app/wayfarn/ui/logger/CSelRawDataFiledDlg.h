@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "wayfarn/LogFieldSelection.h"
+#include "LogFieldSelection.h"
 
 class QCheckBox;
 
@@ -13,7 +13,7 @@ class CSelRawDataFiledDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CSelRawDataFiledDlg(LogFieldSelection_S& selection, QWidget* parent = nullptr);
+  CSelRawDataFiledDlg(LogFieldSelection& selection, QWidget* parent = nullptr);
 
   void accept() override;
   // The box of a flag; null for the milliseconds, which have none.
@@ -22,6 +22,6 @@ class CSelRawDataFiledDlg : public QDialog {
  private:
   void FollowSid();
 
-  LogFieldSelection_S& m_selection;
-  std::array<QCheckBox*, LogFieldSelection_S::kCount> m_boxes{};
+  LogFieldSelection& m_selection;
+  std::array<QCheckBox*, LogFieldSelection::kFlagCount> m_boxes{};
 };

@@ -192,9 +192,9 @@ TEST_F(RawDataMgrTest, ASaveThatRunsOutOfSpaceKeepsTheFileThatWasThereAndSaysWhy
 }
 
 TEST_F(RawDataMgrTest, TheFieldDialogFollowsSid) {
-  LogFieldSelection_S selection;
+  LogFieldSelection selection;
   selection.Reset(2);
-  selection.fields[14] = 0;
+  selection.flags[14] = 0;
   CSelRawDataFiledDlg dialog(selection);
   EXPECT_FALSE(dialog.Box(15)->isEnabled());
   dialog.Box(14)->setChecked(true);
@@ -203,9 +203,9 @@ TEST_F(RawDataMgrTest, TheFieldDialogFollowsSid) {
   dialog.Box(3)->setChecked(false);
   EXPECT_EQ(dialog.Box(1), nullptr);
   dialog.accept();
-  EXPECT_EQ(selection.fields[14], 1);
-  EXPECT_EQ(selection.fields[19], 1);
-  EXPECT_EQ(selection.fields[3], 0);
+  EXPECT_EQ(selection.flags[14], 1);
+  EXPECT_EQ(selection.flags[19], 1);
+  EXPECT_EQ(selection.flags[3], 0);
 }
 
 }  // namespace
