@@ -27,6 +27,7 @@
 #include "vrkLinkOps.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
+#include "MapPageStrings.h"
 #include "vrkPageEscape.h"
 #include "vrkPageTexts.h"
 #include "vrkProjExportHtml.h"
@@ -37,15 +38,8 @@ namespace {
 constexpr int32_t kPageFileCount = 5;
 constexpr double kUnset = -5000.0;
 
-utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
-
-QString JsString(const QString& text) {
-  std::u16string out;
-  vrkPageEscape::AppendJsString(out, text.toStdU16String().c_str());
-  return QString::fromStdU16String(out);
-}
-
-QString FileLink(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+using MapPageStrings::JsString;
+using MapPageStrings::Wide;
 
 using MapPageJson::Bool;
 using MapPageJson::Flags;
@@ -159,7 +153,7 @@ std::unique_ptr<utJsonValue_C> TripMapInitOption(const TripMapPage_S& page) {
   option->ObjectSet(u"tBar", Flags({{u"funcReload", true}, {u"funcSlideShow", true}, {u"funcAddPOI", true}}));
   option->ObjectSet(u"poiCmd", Flags({{u"funcEdit", true}, {u"funcSaveAsTarget", false}}));
   option->ObjectSet(u"sBar", Bool(false));
-  const QString images = FileLink(page.programFolder + QStringLiteral("web/js/imgctrl/images/"));
+  const QString images = MapPageStrings::FileAddress(page.programFolder + QStringLiteral("web/js/imgctrl/images/"));
   option->ObjectSet(u"iconPosOpt", Icon(images, u"locate.png", 32, 24, 25));
   option->ObjectSet(u"iconLineOpt", Icon(images, u"line_flag.png", 32, 12, 28));
   option->ObjectSet(u"iconMinimapPoiOpt", Icon(images, u"line_start.png", 16, 8, 8));
@@ -176,8 +170,8 @@ QString WriteTripMapPage(const TripMapPage_S& page, QString* scriptError) {
   const QString initPath = page.pageFolder + QStringLiteral("GMapV3InitFile%1.js").arg(numbers.init);
 
   ProjExportOption_S options(1);
-  options.outputPath = W(pagePath);
-  options.photoFolder = W(page.photoFolder);
+  options.outputPath = Wide(pagePath);
+  options.photoFolder = Wide(page.photoFolder);
   options.chinaOffset = page.china ? 1 : 0;
   options.encodedPath = 0;
   utList_C<vrkLine_C*> lines;
@@ -197,29 +191,29 @@ QString WriteTripMapPage(const TripMapPage_S& page, QString* scriptError) {
   exporter.flushToDisk = false;
   HtmlPageParts_S& head = exporter.GetHeadParts();
   const QString web = page.programFolder + QStringLiteral("web/");
-  head.contentPolicy = W(TripMapContentPolicy(page.tiles.url, page.tiles.physicalUrl));
-  head.AddStyleSheet(W(web + QStringLiteral("js/imgctrl/lytebox_preview.css")), true);
+  head.contentPolicy = Wide(TripMapContentPolicy(page.tiles.url, page.tiles.physicalUrl));
+  head.AddStyleSheet(Wide(web + QStringLiteral("js/imgctrl/lytebox_preview.css")), true);
   for (const char* sheet : {"lib/leaflet/leaflet.css", "css/gmapviewV3.css"})
-    head.AddStyleSheet(W(FileLink(web + QLatin1String(sheet))), false);
-  head.AddScriptFile(W(initPath), true);
-  head.AddScriptFile(W(web + QStringLiteral("js/gmap/stbl/") +
+    head.AddStyleSheet(Wide(MapPageStrings::FileAddress(web + QLatin1String(sheet))), false);
+  head.AddScriptFile(Wide(initPath), true);
+  head.AddScriptFile(Wide(web + QStringLiteral("js/gmap/stbl/") +
                        QString::fromStdU16String(MapPageLanguageScript(page.languageIndex))),
                      true);
-  head.AddScriptFile(W(web + QStringLiteral("js/imgctrl/lytebox.js")), true);
+  head.AddScriptFile(Wide(web + QStringLiteral("js/imgctrl/lytebox.js")), true);
   // Embedded, the scripts need no fetch each before the map can start.
   for (const char* script :
        {"lib/leaflet/leaflet.js", "slider/js/timer.js", "js/pageLiteral.js", "js/pageCommand.js", "js/gmapV3/gmapviewV3.js"})
-    head.AddScriptFile(W(web + QLatin1String(script)), true);
+    head.AddScriptFile(Wide(web + QLatin1String(script)), true);
 
   const std::unique_ptr<utJsonValue_C> option = TripMapInitOption(page);
   head.AddStatement(u"gvoInitOption", option.get());
-  head.AddStatement(W(QStringLiteral("gvsProductPath = '") + JsString(page.programFolder) + QStringLiteral("';")));
+  head.AddStatement(Wide(QStringLiteral("gvsProductPath = '") + JsString(page.programFolder) + QStringLiteral("';")));
   head.AddStatement(u"gvnPoiType = 9;");
   head.AddStatement(u"gvnLineType = 11;");
   if (page.china) head.AddStatement(u"gvbChinaMap = true;");
-  if (page.selectedLineId != 0) head.AddStatement(W(QStringLiteral("gvnCurPOIID = %1;").arg(page.selectedLineId)));
+  if (page.selectedLineId != 0) head.AddStatement(Wide(QStringLiteral("gvnCurPOIID = %1;").arg(page.selectedLineId)));
   head.AddStatement(u"gApJsCtrl = true;");
-  if (const QString engine = EngineStatement(page.engine); !engine.isEmpty()) head.AddStatement(W(engine));
+  if (const QString engine = EngineStatement(page.engine); !engine.isEmpty()) head.AddStatement(Wide(engine));
   head.AddStatement(
       u"window.onload = function() { try { mapMain(); } catch(e){ if(gEchoError){expose(e, 'popup');} "
       u"commSendCmd('handleScriptError:'+e.message); } };");
@@ -314,7 +308,7 @@ QString TripMarkerIconText(const utList_C<vrkPOI_C*>& pois) {
     text += u'\'';
     vrkPageEscape::AppendJsString(text, name);
     text += u"' : '";
-    vrkPageEscape::AppendJsString(text, FileLink(file).toStdU16String().c_str());
+    vrkPageEscape::AppendJsString(text, MapPageStrings::FileAddress(file).toStdU16String().c_str());
     text += u'\'';
   }
   text += u" } ";

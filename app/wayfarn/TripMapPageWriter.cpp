@@ -10,6 +10,7 @@
 #include "wayfarn/MapLanguage.h"
 #include "MapPageJson.h"
 #include "MapPageLanguage.h"
+#include "MapPageStrings.h"
 #include "MapTileServer.h"
 #include "MapZoomModel.h"
 #include "ProjExportOption.h"
@@ -50,20 +51,6 @@ constexpr const char16_t* kPreloadImages[] = {
     u"/web/slider/pause.png",
 };
 
-// Advice for a browser that runs no script; the page itself is all script.
-constexpr char16_t kNoScriptAdvice[] =
-    u"<noscript>"
-    u"<p>If you see this message when blocked by viewing active content(Google Map), please click \"Allow "
-    u"Blocked "
-    u"Content\" to show the active content(Google Map).</p>"
-    u"<p>Or change your Internet Explorer options:</p>"
-    u"<ol><li>In Internet Explorer, go to <strong>Tools &gt; Internet Options</strong>.</li>"
-    u"<li>Select the <strong>Advanced </strong>tab.</li>"
-    u"<li>Go to the <strong>Security </strong>section.</li>"
-    u"<li>Select the <strong>Allow active content from CDs to run on My Computer</strong> check box.</li>"
-    u"<li>Select the <strong>Allow active content to run in files on My Computer</strong> check box.</li>"
-    u"<li>Click <strong>OK</strong> to save your changes.</li></ol>"
-    u"</noscript>";
 
 std::u16string Std(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 
@@ -182,7 +169,10 @@ void FillHead(HtmlPageParts_S& head, const std::u16string& programFolder, const 
 void FillBody(HtmlPageParts_S& body, const std::u16string& resource, bool preview,
               utList_C<vrkFile_C*>& files) {
   body.AddStatement(u"initLayout();");
-  std::u16string text = kNoScriptAdvice;
+  // The page itself is all script.
+  std::u16string text = u"<noscript>";
+  text += MapPageStrings::kBlockedContentAdvice;
+  text += u"</noscript>";
   if (!preview) {
     for (const char16_t* image : kPreloadImages)
       AppendImageLine(text, u"<img style='display:none;' src='", resource + image);

@@ -2,25 +2,20 @@
 
 #include <QUrl>
 
+#include "MapPageStrings.h"
 #include "utJsonValue.h"
 #include "vrkPageEscape.h"
 
 namespace {
 
-utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_str()); }
-
-QString JsString(const QString& text) {
-  std::u16string out;
-  vrkPageEscape::AppendJsString(out, text.toStdU16String().c_str());
-  return QString::fromStdU16String(out);
-}
-
-QString FileAddress(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+using MapPageStrings::FileAddress;
+using MapPageStrings::JsString;
+using MapPageStrings::Wide;
 
 // The statements both pages end their head with, between the option object and the start-up.
 void AddPageGlobals(HtmlPageParts_S& head, const utJsonValue_C& options, const QString& productPath, bool china) {
   head.AddStatement(u"gvoInitOption", &options);
-  head.AddStatement(W(QStringLiteral("gvsProductPath = '") + JsString(productPath) + QStringLiteral("';")));
+  head.AddStatement(Wide(QStringLiteral("gvsProductPath = '") + JsString(productPath) + QStringLiteral("';")));
   head.AddStatement(u"gvnPoiType = 9;");
   head.AddStatement(u"gvnLineType = 11;");
   if (china) head.AddStatement(u"gvbChinaMap = true;");
@@ -32,19 +27,6 @@ void AppendImage(std::u16string& html, const char16_t* lead, const QString& path
   html += u"'>\n";
 }
 
-constexpr const char16_t* kBlockedHelp[] = {
-    u"<p>If you see this message when blocked by viewing active content(Google Map), please click \"Allow Blocked "
-    u"Content\" to show the active content(Google Map).</p>",
-    u"<p>Or change your Internet Explorer options:</p>",
-    u"<ol>",
-    u"<li>In Internet Explorer, go to <strong>Tools &gt; Internet Options</strong>.</li>",
-    u"<li>Select the <strong>Advanced </strong>tab.</li>",
-    u"<li>Go to the <strong>Security </strong>section.</li>",
-    u"<li>Select the <strong>Allow active content from CDs to run on My Computer</strong> check box.</li>",
-    u"<li>Select the <strong>Allow active content to run in files on My Computer</strong> check box.</li>",
-    u"<li>Click <strong>OK</strong> to save your changes.</li>",
-    u"</ol>",
-};
 
 }  // namespace
 
@@ -68,17 +50,17 @@ QString RelativePageAddress(const QString& path) {
 
 void FillLiveMapPageParts(const LiveMapPageParts_S& p, const utJsonValue_C& options, HtmlPageParts_S& head) {
   const QString web = p.productPath + QStringLiteral("web/");
-  head.contentPolicy = W(MapPageContentPolicy(p.tileUrl));
-  head.AddScriptFile(W(p.initScript), true);
-  head.AddScriptFile(W(web + QStringLiteral("js/gmap/stbl/") + p.languageScript), true);
+  head.contentPolicy = Wide(MapPageContentPolicy(p.tileUrl));
+  head.AddScriptFile(Wide(p.initScript), true);
+  head.AddScriptFile(Wide(web + QStringLiteral("js/gmap/stbl/") + p.languageScript), true);
   // Embedded, the scripts need no fetch each before the map can start.
   for (const char* script : {"lib/leaflet/leaflet.js", "js/map.js", "js/pageLiteral.js", "js/pageCommand.js",
                              "js/imgctrl/lytebox.js", "slider/js/range.js", "slider/js/timer.js",
                              "slider/js/slider.js", "js/gmapV3/gmapviewV3.js"})
-    head.AddScriptFile(W(web + QLatin1String(script)), true);
+    head.AddScriptFile(Wide(web + QLatin1String(script)), true);
   for (const char* sheet : {"lib/leaflet/leaflet.css", "js/imgctrl/lytebox.css", "slider/css/luna/luna.css",
                             "css/gmapviewV3.css"})
-    head.AddStyleSheet(W(FileAddress(web + QLatin1String(sheet))), false);
+    head.AddStyleSheet(Wide(FileAddress(web + QLatin1String(sheet))), false);
   AddPageGlobals(head, options, FileAddress(p.productPath), p.chinaMap);
   head.AddStatement(u"gApJsCtrl = true;");
   head.AddStatement(p.engine == 1 ? u"gBrowserEngine = 'IE'; \n" : u"gBrowserEngine = 'CHROME'; \n");
@@ -107,13 +89,13 @@ void FillExportMapPageParts(const ExportMapPageParts_S& p, const utJsonValue_C& 
                             HtmlPageParts_S& body) {
   const QString folder = RelativePageAddress(p.pageFolder);
   const QString program = p.programFolder + QStringLiteral("web/");
-  auto referenced = [&](const char* inside) { return W(folder + QStringLiteral("/web/") + QLatin1String(inside)); };
-  auto embedded = [&](const char* inside) { return W(program + QLatin1String(inside)); };
-  if (p.withPolicy) head.contentPolicy = W(MapPageContentPolicy(p.tileUrl));
+  auto referenced = [&](const char* inside) { return Wide(folder + QStringLiteral("/web/") + QLatin1String(inside)); };
+  auto embedded = [&](const char* inside) { return Wide(program + QLatin1String(inside)); };
+  if (p.withPolicy) head.contentPolicy = Wide(MapPageContentPolicy(p.tileUrl));
 
   for (const char* script : {"lib/leaflet/leaflet.js", "js/map.js", "js/pageLiteral.js"})
     head.AddScriptFile(referenced(script), false);
-  head.AddScriptFile(W(program + QStringLiteral("js/gmap/stbl/") + p.languageScript), true);
+  head.AddScriptFile(Wide(program + QStringLiteral("js/gmap/stbl/") + p.languageScript), true);
   if (p.singleFile)
     head.AddScriptFile(embedded("js/imgctrl/lytebox.js"), true);
   else
@@ -135,8 +117,7 @@ void FillExportMapPageParts(const ExportMapPageParts_S& p, const utJsonValue_C& 
   head.AddStatement(u"window.onload = mapMain;");
 
   body.AddStatement(u"initLayout();");
-  std::u16string html;
-  for (const char16_t* line : kBlockedHelp) html += line;
+  std::u16string html = MapPageStrings::kBlockedContentAdvice;
   if (p.singleFile) {
     for (const char16_t* picture : ExportMapPagePictures())
       AppendImage(html, u"<img style='display:none;' src='", p.pageFolder + QString::fromStdU16String(picture));
