@@ -1,5 +1,6 @@
 #include "wayfarn/toolCmdObj.h"
 
+#include <optional>
 #include <string_view>
 
 #include "CPhotoManager.h"
@@ -130,14 +131,12 @@ cmdResult_S* toolCmdObj_C::ApplyOptions(const OptionsParam_S& options) {
   const utWString_C storedZone = CRegistrySetting::g_GetPresetPhotoTimeZone();
   if (std::u16string_view(storedZone.GetStr()) != std::u16string_view(options.photoTimeZone.GetStr()) ||
       CRegistrySetting::g_GetPhotoDaylightSaving() != options.photoDaylightSaving) {
-    CTimeZoneList zones;
-    zones.Load();
-    const TimeZoneEntry* entry = zones.FindByStdName(
-        QString::fromUtf16(options.photoTimeZone.GetStr(), options.photoTimeZone.GetLength()));
+    const std::optional<TimeZoneData_S> zone =
+        CTimeZoneList::ReadZone(QString::fromUtf16(options.photoTimeZone.GetStr(), options.photoTimeZone.GetLength()));
     CRegistrySetting::g_SetPresetPhotoTimeZone(options.photoTimeZone);
     CRegistrySetting::g_SetPhotoDaylightSaving(options.photoDaylightSaving);
-    if (entry) {
-      photos.SetCameraTimeBias(entry->zone.Bias + (options.photoDaylightSaving ? entry->zone.DaylightBias : 0));
+    if (zone) {
+      photos.SetCameraTimeBias(zone->Bias + (options.photoDaylightSaving ? zone->DaylightBias : 0));
       photos.RebindPhotos();
     }
   }

@@ -92,8 +92,7 @@ CConfigDeviceScheduleDlg::CConfigDeviceScheduleDlg(QWidget* parent)
     weeklyGrid->addLayout(times, 2 * i + 1, 1, 1, 6);
   }
 
-  m_zones.Load();
-  for (const TimeZoneEntry* zone : m_zones.DisplayOrder()) m_timeZone->addItem(zone->displayName, zone->standardName);
+  for (const TimeZoneEntry* zone : CTimeZoneList::Loaded().DisplayOrder()) m_timeZone->addItem(zone->displayName, zone->standardName);
   QString zoneName;
   bool daylight = false;
   CRegistry registry(0);
@@ -140,7 +139,7 @@ void CConfigDeviceScheduleDlg::SetTimes(TimeRow& row, int startMinute, int lengt
 
 int CConfigDeviceScheduleDlg::BiasMinutes() const {
   const TimeZoneEntry* zone =
-      m_timeZone->currentIndex() >= 0 ? m_zones.FindByStdName(m_timeZone->currentData().toString()) : nullptr;
+      m_timeZone->currentIndex() >= 0 ? CTimeZoneList::Loaded().FindByStdName(m_timeZone->currentData().toString()) : nullptr;
   const int bias = zone ? zone->zone.Bias : 0;
   return m_daylightSaving->isChecked() ? bias - 60 : bias;
 }

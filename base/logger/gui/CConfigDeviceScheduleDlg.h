@@ -59,7 +59,6 @@ class CConfigDeviceScheduleDlg : public QWidget {
   static int End(const TimeRow& row);
   static void SetTimes(TimeRow& row, int startMinute, int lengthMinutes);
 
-  CTimeZoneList m_zones;
   std::array<DateRow, kDateRows> m_dates;
   std::array<WeekRow, kWeekRows> m_weeks;
   QComboBox* m_timeZone;

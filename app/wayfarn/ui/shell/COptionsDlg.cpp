@@ -139,12 +139,8 @@ COptionsDlg::COptionsDlg(QWidget* parent)
   m_explorer->setChecked(mapEngine == 1);
   m_separate->setText(QString::number(CRegistrySetting::g_GetSeparateTrackMinute()));
 
-  CTimeZoneList zones;
-  zones.Load();
-  std::vector<std::pair<QString, QString>> items;
-  for (const TimeZoneEntry& entry : zones.Entries()) items.emplace_back(entry.displayName, entry.standardName);
-  std::sort(items.begin(), items.end());
-  for (const auto& [display, standard] : items) m_photoZone->addItem(display, standard);
+  for (const TimeZoneEntry* entry : CTimeZoneList::Loaded().DisplayOrder())
+    m_photoZone->addItem(entry->displayName, entry->standardName);
   // The stored zone exactly; none selected when the list lacks it.
   m_photoZone->setCurrentIndex(m_photoZone->findData(LangQString(CRegistrySetting::g_GetPresetPhotoTimeZone())));
   m_photoZone->view()->setMinimumWidth(450);

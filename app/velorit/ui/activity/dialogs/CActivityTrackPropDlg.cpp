@@ -63,7 +63,6 @@ CActivityTrackPropDlg::CActivityTrackPropDlg(CSportTrack* track, QWidget* parent
       m_color(QColor::fromRgba(kDefaultColor)),
       m_infoGroup(new QGroupBox(this)),
       m_styleGroup(new QGroupBox(this)) {
-  m_zones.Load();
   setSizeGripEnabled(false);
   resize(520, 600);
   auto* info = new QFormLayout(m_infoGroup);
@@ -147,11 +146,11 @@ void CActivityTrackPropDlg::LoadFields() {
     QString name = Q(stored);
     if (name.isEmpty()) name = CTimeZoneList::CurrentStdName();
     m_timeZone->clear();
-    for (const TimeZoneEntry& zone : m_zones.Entries()) m_timeZone->addItem(zone.displayName, zone.standardName);
-    m_timeZone->model()->sort(0);
-    const TimeZoneEntry* shown = m_zones.FindByStdName(name);
-    for (size_t i = 0; !shown && i < m_zones.Entries().size(); ++i)
-      if (m_zones.Entries()[i].zone.Bias == bias) shown = &m_zones.Entries()[i];
+    const CTimeZoneList& zones = Zones();
+    for (const TimeZoneEntry* zone : zones.DisplayOrder()) m_timeZone->addItem(zone->displayName, zone->standardName);
+    const TimeZoneEntry* shown = zones.FindByStdName(name);
+    for (size_t i = 0; !shown && i < zones.Entries().size(); ++i)
+      if (zones.Entries()[i].zone.Bias == bias) shown = &zones.Entries()[i];
     m_timeZone->setCurrentIndex(shown ? m_timeZone->findData(shown->standardName) : -1);
     m_daylight->setChecked(daylight);
 
@@ -209,7 +208,7 @@ void CActivityTrackPropDlg::accept() {
     m_track->SetOwner(m_user->currentData().toInt());
   m_track->SetSportType(static_cast<CSportObj::eSportType>(m_sportType->currentIndex()));
   const QString zoneName = m_timeZone->currentIndex() >= 0 ? m_timeZone->currentData().toString() : QString();
-  const TimeZoneEntry* zone = zoneName.isEmpty() ? nullptr : m_zones.FindByStdName(zoneName);
+  const TimeZoneEntry* zone = zoneName.isEmpty() ? nullptr : Zones().FindByStdName(zoneName);
   m_track->SetTimeZone(zone ? zone->zone.Bias : 0, m_daylight->isChecked(), W(zoneName));
   m_track->SetWeather(W(m_weather->text()));
   m_track->SetAttendee(W(m_attendees->text()));

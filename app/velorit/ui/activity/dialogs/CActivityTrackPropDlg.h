@@ -44,13 +44,12 @@ class CActivityTrackPropDlg : public QDialog {
   QPushButton* ColorButton() const { return m_colorButton; }
   QPushButton* EquipmentButton() const { return m_equipment; }
   QColor Color() const { return m_color; }
-  const CTimeZoneList& Zones() const { return m_zones; }
+  static const CTimeZoneList& Zones() { return CTimeZoneList::Loaded(); }
 
  private:
   void PickColor();
 
   CSportTrack* m_track;
-  CTimeZoneList m_zones;
   QLineEdit* m_name;
   QComboBox* m_user;
   QComboBox* m_sportType;
