@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "DesktopLanguage.h"
 #include "ScratchFile.h"
 #include "vrkLanguage.h"
 
@@ -25,29 +26,12 @@ constexpr std::array<std::pair<uint16_t, const char16_t*>, kLanguageCount> kLang
     {1042, u"ko"},
 }};
 
-// The program language that stands for the desktop's language.
-uint16_t DesktopLanguageId(QLocale::Language language) {
-  switch (language) {
-    case QLocale::Chinese: return 1028;
-    case QLocale::German: return 1031;
-    case QLocale::Spanish: return 3082;
-    case QLocale::French: return 1036;
-    case QLocale::Italian: return 1040;
-    case QLocale::Japanese: return 1041;
-    case QLocale::Korean: return 1042;
-    case QLocale::Dutch: return 1043;
-    case QLocale::Russian: return 1049;
-    case QLocale::Thai: return 1054;
-    default: return 1033;
-  }
-}
-
 bool InRange(int32_t index) { return index >= 0 && index < kLanguageCount; }
 
 }  // namespace
 
 int32_t MapPageLanguageIndex(uint16_t displayLanguage, QLocale::Language desktopLanguage) {
-  const uint16_t id = displayLanguage != 0 ? displayLanguage : DesktopLanguageId(desktopLanguage);
+  const uint16_t id = displayLanguage != 0 ? displayLanguage : PrimaryLanguageId(desktopLanguage);
   for (int32_t i = 1; i < kLanguageCount; ++i)
     if (kLanguages[static_cast<size_t>(i)].first == id) return i;
   return 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "wayfarn/ui/shell/CTorvaneApp.h"
-#include "wayfarn/ui/shell/DisplayLanguages.h"
+#include "DesktopLanguage.h"
 #include "PageSchemes.h"
 #include "wayfarn/ui/shell/ProgramHooks.h"
 #include "ProgramStart.h"

@@ -18,6 +18,7 @@
 
 #include "wayfarn/CRegistrySetting.h"
 #include "CTimeZoneList.h"
+#include "DesktopLanguage.h"
 #include "wayfarn/ui/shell/DisplayLanguages.h"
 #include "LangText.h"
 #include "wayfarn/WayfarnHubCodes.h"
@@ -149,7 +150,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
   m_group->setText(QString::number(CRegistrySetting::g_GetGroupPhotoDistance()));
 
   uint16_t displayLanguage = CRegistrySetting::g_GetDisplayLanguage();
-  if (displayLanguage == 0) displayLanguage = OptionsLanguageOf(LanguageIdOfLocale(QLocale::system()));
+  if (displayLanguage == 0) displayLanguage = PrimaryLanguageId(QLocale::system().language());
   for (const DisplayLanguage_S& row : kDisplayLanguages) m_language->addItem(QString::fromUtf16(row.name), row.id);
   m_language->setCurrentIndex(std::max(0, m_language->findData(displayLanguage)));
   m_china->setChecked(CRegistrySetting::g_GetUseChinaGoogleMap());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <cstdint>
 
 // The display languages Wayfarn offers, in the options dialog's order.
@@ -24,9 +23,3 @@ inline constexpr DisplayLanguage_S kDisplayLanguages[] = {
     {1049, u"Русский язык / Russian"},
     {3082, u"español / Spanish"},
 };
-
-// The language identifier of a desktop locale among the offered ones; 1033 for any other.
-uint16_t LanguageIdOfLocale(const QLocale& locale);
-// The options dialog's choice for a language identifier by its primary language (Chinese gives
-// Traditional Chinese; Portuguese and unknown languages give English).
-uint16_t OptionsLanguageOf(uint16_t languageId);

@@ -141,21 +141,3 @@ TEST_F(COptionsDlgTest, TheMapPageIsRebuiltOnlyWhenTheEditionChanges) {
   EXPECT_TRUE(CRegistrySetting::g_GetUseChinaGoogleMap());
 }
 
-TEST(LanguageIdOfLocale, DesktopLanguagesMapToTheirIdentifiers) {
-  struct Case {
-    QLocale locale;
-    uint16_t id;
-    uint16_t options;
-  };
-  const Case cases[] = {
-      {QLocale(QLocale::German, QLocale::Germany), 1031, 1031},
-      {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), 2052, 1028},
-      {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), 1028, 1028},
-      {QLocale(QLocale::Portuguese, QLocale::Brazil), 1046, 1033},
-      {QLocale(QLocale::Swahili, QLocale::Kenya), 1033, 1033},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(LanguageIdOfLocale(c.locale), c.id) << c.locale.name().toStdString();
-    EXPECT_EQ(OptionsLanguageOf(LanguageIdOfLocale(c.locale)), c.options) << c.locale.name().toStdString();
-  }
-}

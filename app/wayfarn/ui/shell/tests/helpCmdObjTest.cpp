@@ -9,7 +9,7 @@
 #include "wayfarn/ui/shell/CAboutDlg.h"
 #include "wayfarn/CRegistrySetting.h"
 #include "CSettingKey.h"
-#include "wayfarn/ui/shell/DisplayLanguages.h"
+#include "DesktopLanguage.h"
 #include "RegistryStore.h"
 #include "wayfarn/ui/shell/tests/ShellFixture.h"
 
