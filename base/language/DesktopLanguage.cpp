@@ -32,8 +32,12 @@ uint16_t IdIn(const auto& table, QLocale::Language language) {
 }  // namespace
 
 uint16_t LanguageIdOfLocale(const QLocale& locale) {
-  if (locale.language() == QLocale::Chinese)
-    return locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan ? 1028 : 2052;
+  if (locale.language() == QLocale::Chinese) {
+    const QLocale::Territory territory = locale.territory();
+    const bool traditional = locale.script() == QLocale::TraditionalChineseScript ||
+                             territory == QLocale::Taiwan || territory == QLocale::HongKong;
+    return traditional ? 1028 : 2052;
+  }
   return IdIn(kOffered, locale.language());
 }
 

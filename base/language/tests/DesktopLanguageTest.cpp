@@ -15,6 +15,7 @@ TEST(DesktopLanguageTest, LocalesMapToTheOfferedLanguagesAndToTheirPrimaryLangua
       {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), 2052, 1028},
       {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), 1028, 1028},
       {QLocale(QLocale::Chinese, QLocale::Taiwan), 1028, 1028},
+      {QLocale(QLocale::Chinese, QLocale::HongKong), 1028, 1028},
       {QLocale(QLocale::Czech, QLocale::CzechRepublic), 1029, 1029},
       {QLocale(QLocale::Thai, QLocale::Thailand), 1054, 1054},
       {QLocale(QLocale::Portuguese, QLocale::Brazil), 1046, 1033},
