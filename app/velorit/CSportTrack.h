@@ -106,7 +106,12 @@ class CSportTrack : public CSportObj {
   // Why the track's points cannot be had, for a message about the activity (the track file refused
   // and why, no such line in it, or a line without points); empty when they can.
   utWString_C PointsUnreadableReason();
+  // The project of the track file, opened first with load (OpenTrackFiles).
   vrkProject_C* GetTrackProject(bool load);
+  // Opens the track files of the activities that have none open yet, all in one run of the
+  // workspace's open run (a worker behind a progress window): the working copies are made and the
+  // rows read there; a file that cannot be opened is told (SetUnreadableTrackFileHook).
+  static void OpenTrackFiles(const std::vector<CSportTrack*>& tracks);
   // Lists an open track file under its name (the logger import's new files); false, with the
   // wrapper dropped, when the name is already listed.
   static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
@@ -267,6 +272,8 @@ class CSportTrack : public CSportObj {
   // zone and the equipment; null when the owner cannot make one.
   CSportTrack* CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment);
   utWString_C TrackFilePath(FileReplaceResult* failure = nullptr) const;
+  // Takes the project of the track file when it is open already; false when it is not.
+  bool BindOpenTrackFile();
   // Fills the time zone fields from the stored attributes on first use; false when none is stored.
   bool LoadTimeZone();
 

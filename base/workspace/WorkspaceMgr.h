@@ -124,8 +124,10 @@ class WorkspaceMgr {
   const StoreRun_F& GetStoreRun() const { return m_storeRun; }
   // How an open's file work runs (an older picture folder converted, the working copy made and its
   // rows read into a project that the manager takes once the run has ended), also the opens after
-  // Save As and a new project from a template; empty: on the calling thread.
+  // Save As and a new project from a template, and the first reads of the files beside the project
+  // (Velorit's track files); empty: on the calling thread.
   void SetOpenRun(StoreRun_F run) { m_openRun = std::move(run); }
+  const StoreRun_F& GetOpenRun() const { return m_openRun; }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project. The offer
@@ -258,7 +260,6 @@ class WorkspaceMgr {
   void Trace(const char16_t* step) const;
   // The stored folder of a project of that name in the workspace; false when the name cannot be one.
   bool StoredFolder(const utWString_C& name, utWString_C& folder) const;
-  const StoreRun_F& GetOpenRun() const { return m_openRun; }
   // The template folder, set by InstallFolders.
   void SetTemplateFolder(const utWString_C& folder) { m_templateFolder = folder; }
   const UnsavedWorkPrompts_S& GetUnsavedWorkPrompts() const { return m_unsavedPrompts; }

@@ -583,6 +583,40 @@ TEST_F(CSportTrackTest, ATrackFileWhoseWorkingCopyCannotBeMadeIsToldWithTheReaso
   EXPECT_NE(track->GetLine(), nullptr);
 }
 
+// The working copies of track files are made and their rows read on the open run's worker, the
+// ticked activities of an export all in one run; an open track file needs no run again.
+TEST_F(CSportTrackTest, TrackFilesAreOpenedInTheOpenRunAllInOne) {
+  MakeTrackFile("TrackFile_25", u"line", sporttest::TrackBuilder().Ride(30, 20).points);
+  MakeTrackFile("TrackFile_26", u"line", sporttest::TrackBuilder().Ride(40, 20).points);
+  int runs = 0;
+  std::thread::id openedOn;
+  WorkspaceMgr::Instance().SetOpenRun([&](const Store_F& store) {
+    ++runs;
+    std::thread worker([&] {
+      openedOn = std::this_thread::get_id();
+      store({});
+    });
+    worker.join();
+  });
+  CSportTrack* first = NewTrack(u"First", "TrackFile_25");
+  CSportTrack* second = NewTrack(u"Second", "TrackFile_26");
+  CSportTrack* sameFile = NewTrack(u"SameFile", "TrackFile_25");
+  CSportTrack::OpenTrackFiles({first, second, sameFile});
+  EXPECT_EQ(runs, 1);
+  EXPECT_NE(openedOn, std::this_thread::get_id());
+  EXPECT_TRUE(fs::exists(WorkingFolder("TrackFile_26") / "oxuser.poi"));
+  EXPECT_EQ(first->GetPointCount(), 30);
+  EXPECT_EQ(second->GetPointCount(), 40);
+  EXPECT_EQ(sameFile->GetTrackProject(false), first->GetTrackProject(false));
+  CSportTrack::OpenTrackFiles({first, second});
+  EXPECT_EQ(runs, 1);
+  // An activity's first use opens its track file through the run too.
+  CSportTrack::CloseTrackFiles();
+  EXPECT_NE(second->GetLine(), nullptr);
+  EXPECT_EQ(runs, 2);
+  WorkspaceMgr::Instance().SetOpenRun({});
+}
+
 TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {
   MakeTrackFile("TrackFile_5", u"line", sporttest::TrackBuilder().Ride(20, 20).points);
   auto file = std::make_unique<vrkProjectFile_C>();

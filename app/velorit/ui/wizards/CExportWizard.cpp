@@ -130,7 +130,9 @@ int CExportWizard::RunExport() {
 }
 
 int CExportWizard::Export() {
-  // The readable activities are written; those whose points cannot be read are named with why.
+  // The ticked activities' track files are opened in one run; then the readable activities are
+  // written, and those whose points cannot be read are named with why.
+  CSportTrack::OpenTrackFiles(m_trackPage->CheckedTracks());
   const QStringList unreadable = UnreadableTracks();
   std::vector<int32_t> offsets;
   const std::vector<vrkLine_C*> checked = GetCheckedLines(&offsets);
