@@ -143,8 +143,8 @@ int CExportWizard::Export() {
   const int32_t type = m_welcome->Type();
   const QString path = m_chooseFile(this, type);
   if (path.isEmpty()) return CExportWizardFinishDlg::kCancelled;
-  // The export keeps the event loop waiting: the wizard is drawn again now, not with the closed
-  // file dialog's picture left on it.
+  // An export of few points handles no events on its way: the wizard is drawn again now, not with
+  // the closed file dialog's picture left on it.
   repaint();
   m_outputPath = path;
   utList_C<vrkLine_C*> lines;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -512,6 +513,32 @@ TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGo
     waitUntil(checked);
   });
   EXPECT_TRUE(onWorker);
+  EXPECT_TRUE(sawDialog);
+}
+
+// Work that reads what the GUI thread owns runs on that thread behind the same window, and its
+// blocks let the events come meanwhile run.
+TEST_F(CPDlgThreadTest, WorkRunHereToItsEndHandlesTheEventsBetweenItsBlocks) {
+  std::atomic<bool> checked{false};
+  bool sawDialog = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    CPDlgThread* running = CPDlgThread::Running();
+    CPDlg* dialog = running != nullptr ? running->Dialog() : nullptr;
+    if (dialog == nullptr || !dialog->isVisible() || checked) return;
+    sawDialog = true;
+    EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Exporting"));
+    EXPECT_FALSE(dialog->cancelButton()->isVisible());
+    checked = true;
+  });
+  probe.start(10);
+  const QThread* gui = QThread::currentThread();
+  bool onGui = false;
+  CPDlgThread::RunHereToItsEnd(u"Exporting", [&](const std::function<void()>& betweenBlocks) {
+    onGui = QThread::currentThread() == gui;
+    while (!checked) betweenBlocks();
+  });
+  EXPECT_TRUE(onGui);
   EXPECT_TRUE(sawDialog);
 }
 
