@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <QImage>
 #include <cstdint>
 #include <memory>
@@ -215,9 +216,10 @@ class CPhoto {
 
 // The scaled copy of a JPEG or TIFF file (see CPhoto::SaveScaledImage); safe on any thread. The
 // copy replaces a file at the path whole or not at all; when writing it failed, the write's reason
-// goes to writeError (left alone for a picture that could not be read).
+// goes to writeError (left alone for a picture that could not be read). Once stop (when given) is
+// set, the copy ends at its next step, an unscaled one at its next block, with false and no file.
 bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size,
-                         std::error_code* writeError = nullptr);
+                         std::error_code* writeError = nullptr, const std::atomic<bool>* stop = nullptr);
 // "<prefix><record id>.jpg"; empty without a file record.
 std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix);
 // The base path with ".r" before its extension.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <atomic>
 #include <iterator>
 #include <system_error>
 
@@ -115,6 +116,31 @@ TEST_F(CPhotoImageTest, ACopyThatCannotBeWrittenWholeKeepsTheOldCopyAndTellsWhy)
                                    &unread));
   EXPECT_FALSE(unread);
   EXPECT_FALSE(fs::exists(tempPath() / "none.jpg"));
+}
+
+// A copy asked to stop ends without a file, scaled or at the photo's own size; unasked, the same
+// copy is made, an unscaled one byte for byte over more than one block.
+TEST_F(CPhotoImageTest, ACopyAskedToStopEndsWithoutAFile) {
+  std::string bytes(3 * (1 << 20) + 17, 'p');
+  for (size_t i = 0; i < bytes.size(); i += 4093) bytes[i] = static_cast<char>(i % 251);
+  const fs::path big = temp().writeFile("big.jpg", bytes);
+  const fs::path photo = Picture("photo.jpg", 300, 200);
+  const struct {
+    const char* name;
+    fs::path source;
+    uint32_t size;
+  } cases[] = {{"unscaled", big, 0}, {"scaled", photo, 64}};
+  for (const auto& c : cases) {
+    const fs::path copy = tempPath() / (std::string(c.name) + ".jpg");
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(SaveScaledPhotoCopy(c.source.u16string(), copy.u16string(), c.size, nullptr, &stop)) << c.name;
+    EXPECT_FALSE(fs::exists(copy)) << c.name;
+    EXPECT_FALSE(fs::exists(ReplacementFileOf(copy))) << c.name;
+    stop = false;
+    EXPECT_TRUE(SaveScaledPhotoCopy(c.source.u16string(), copy.u16string(), c.size, nullptr, &stop)) << c.name;
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "unscaled.jpg"), bytes);
+  EXPECT_EQ(SizeOf(tempPath() / "scaled.jpg"), QSize(64, 42));
 }
 
 // A scaled copy of a large photo is made on the calling thread alone: no thread of Qt's pool, which
