@@ -88,7 +88,9 @@ WorkspaceMgr& WorkspaceMgr::Instance() {
 void WorkspaceMgr::SetTraceCallback(TraceCallback callback) { g_trace = callback; }
 
 WorkspaceMgr::~WorkspaceMgr() {
-  // A derived manager closes its project itself, while its hooks are still there.
+  // A derived manager closes its project itself, while its hooks are still there; no window is
+  // left to run a deletion behind.
+  m_deleteRun = {};
   CloseProject(false);
 }
 
@@ -611,7 +613,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   m_project = nullptr;
   ++m_openSerial;
   m_opened.reset();
-  const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
+  const int32_t result = m_workingCopy.Release(run ? run : m_deleteRun) ? kOk : kDeleteFailed;
   ReleaseHold();
   m_workingFolder.Empty();
   return result;

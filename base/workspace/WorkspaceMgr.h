@@ -128,6 +128,10 @@ class WorkspaceMgr {
   // (Velorit's track files); empty: on the calling thread.
   void SetOpenRun(StoreRun_F run) { m_openRun = std::move(run); }
   const StoreRun_F& GetOpenRun() const { return m_openRun; }
+  // How a folder's deletion runs: the working copy of a project closed without a run of its own,
+  // a deleted project's stored folder; empty: on the calling thread.
+  void SetDeleteRun(StoreRun_F run) { m_deleteRun = std::move(run); }
+  const StoreRun_F& GetDeleteRun() const { return m_deleteRun; }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project. The offer
@@ -183,7 +187,8 @@ class WorkspaceMgr {
   const FileReplaceResult& GetCopyFailure() const { return m_copyFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
-  // The project's objects are freed here; the deletion of its working copy goes through the run.
+  // The project's objects are freed here; the deletion of its working copy goes through the run,
+  // without one through the delete run.
   int32_t CloseProject(bool broadcast, const StoreRun_F& run = {});
 
   // Templates: sub-folders of the template folder, named exactly (case counts). SaveAsTemplate
@@ -318,6 +323,7 @@ class WorkspaceMgr {
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
   StoreRun_F m_openRun;
+  StoreRun_F m_deleteRun;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
   EditCommitter m_edits{[this](utWString_C& failure) { return CommitEdits(failure); }};

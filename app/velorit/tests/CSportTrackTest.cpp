@@ -28,6 +28,7 @@
 #include "SqlQuery.h"
 #include "TempDir.h"
 #include "velorit/TrackEditSnapshots.h"
+#include "WorkerRun.h"
 #include "UndoStacks.h"
 #include "WorkspaceMgr.h"
 #include "utUtf8Text.h"
@@ -588,32 +589,24 @@ TEST_F(CSportTrackTest, ATrackFileWhoseWorkingCopyCannotBeMadeIsToldWithTheReaso
 TEST_F(CSportTrackTest, TrackFilesAreOpenedInTheOpenRunAllInOne) {
   MakeTrackFile("TrackFile_25", u"line", sporttest::TrackBuilder().Ride(30, 20).points);
   MakeTrackFile("TrackFile_26", u"line", sporttest::TrackBuilder().Ride(40, 20).points);
-  int runs = 0;
-  std::thread::id openedOn;
-  WorkspaceMgr::Instance().SetOpenRun([&](const Store_F& store) {
-    ++runs;
-    std::thread worker([&] {
-      openedOn = std::this_thread::get_id();
-      store({});
-    });
-    worker.join();
-  });
+  testsupport::WorkerRun run;
+  WorkspaceMgr::Instance().SetOpenRun(run.Run());
   CSportTrack* first = NewTrack(u"First", "TrackFile_25");
   CSportTrack* second = NewTrack(u"Second", "TrackFile_26");
   CSportTrack* sameFile = NewTrack(u"SameFile", "TrackFile_25");
   CSportTrack::OpenTrackFiles({first, second, sameFile});
-  EXPECT_EQ(runs, 1);
-  EXPECT_NE(openedOn, std::this_thread::get_id());
+  EXPECT_EQ(run.runs, 1);
+  EXPECT_TRUE(run.RanOnWorker());
   EXPECT_TRUE(fs::exists(WorkingFolder("TrackFile_26") / "oxuser.poi"));
   EXPECT_EQ(first->GetPointCount(), 30);
   EXPECT_EQ(second->GetPointCount(), 40);
   EXPECT_EQ(sameFile->GetTrackProject(false), first->GetTrackProject(false));
   CSportTrack::OpenTrackFiles({first, second});
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(run.runs, 1);
   // An activity's first use opens its track file through the run too.
   CSportTrack::CloseTrackFiles();
   EXPECT_NE(second->GetLine(), nullptr);
-  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(run.runs, 2);
   WorkspaceMgr::Instance().SetOpenRun({});
 }
 
