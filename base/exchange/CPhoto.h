@@ -102,9 +102,26 @@ class CPhoto {
   // Draws date, time and position into the photo file. The unstamped file is kept once as
   // "<photo>_original"; a later stamp keeps that first original.
   bool DrawPositionOverlay(bool withTime, bool withPosition);
-  // The process-wide cached image of this photo's working file (one photo at a time).
+  // The process-wide cached image of this photo's working file (one photo at a time), decoded
+  // first when it is not there.
   QImage GetCachedImage() const;
+  // The same when it is there; null otherwise. Never decodes.
+  QImage CachedImageIfReady() const;
   static void ReleaseCachedImage();
+  // A decode of a photo's working file into the cache, for any thread: made on the photo's thread,
+  // which it reads from there; Run decodes without holding the cache and puts the picture in only
+  // when the cache was not released meanwhile (a rotation, the photo's end).
+  class CacheDecode {
+   public:
+    explicit CacheDecode(const CPhoto& photo);
+    // The decoded picture, also when the cache did not take it.
+    QImage Run();
+
+   private:
+    const CPhoto* m_photo;
+    std::u16string m_path;
+    uint64_t m_generation;
+  };
 
   void SetName(const std::u16string& name) { m_fileName = name; }
   bool SetComment(const std::u16string& text);

@@ -32,6 +32,8 @@ struct CachedImage {
   std::mutex lock;
   const CPhoto* owner = nullptr;
   QImage image;
+  // Counts the releases, so that a decode begun before one is not taken.
+  uint64_t generation = 0;
 };
 
 // At namespace scope, so it is made before and destroyed after every photo, including those the
@@ -208,15 +210,14 @@ std::u16string MakeRotatedName(const std::u16string& basePath) {
 }
 
 QImage CPhoto::GetCachedImage() const {
+  const QImage ready = CachedImageIfReady();
+  return ready.isNull() ? CacheDecode(*this).Run() : ready;
+}
+
+QImage CPhoto::CachedImageIfReady() const {
   CachedImage& cache = Cache();
   std::lock_guard<std::mutex> lock(cache.lock);
-  if (cache.owner != this) {
-    QImageReader reader(Q(m_workingPath));
-    reader.setAutoTransform(false);
-    cache.image = reader.read();
-    cache.owner = this;
-  }
-  return cache.image;
+  return cache.owner == this ? cache.image : QImage();
 }
 
 void CPhoto::ReleaseCachedImage() {
@@ -224,6 +225,26 @@ void CPhoto::ReleaseCachedImage() {
   std::lock_guard<std::mutex> lock(cache.lock);
   cache.owner = nullptr;
   cache.image = QImage();
+  ++cache.generation;
+}
+
+CPhoto::CacheDecode::CacheDecode(const CPhoto& photo) : m_photo(&photo), m_path(photo.m_workingPath) {
+  CachedImage& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  m_generation = cache.generation;
+}
+
+QImage CPhoto::CacheDecode::Run() {
+  QImageReader reader(Q(m_path));
+  reader.setAutoTransform(false);
+  const QImage image = reader.read();
+  CachedImage& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  if (cache.generation == m_generation) {
+    cache.owner = m_photo;
+    cache.image = image;
+  }
+  return image;
 }
 
 QImage CPhoto::MakeThumbnail(const std::u16string& path, int32_t height) {

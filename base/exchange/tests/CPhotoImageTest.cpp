@@ -5,6 +5,7 @@
 #include <atomic>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -52,6 +53,23 @@ TEST_F(CPhotoImageTest, ThumbnailsAreMadeOnce) {
     ASSERT_TRUE(CPhoto::SaveThumbnail(photo.GetThumbnail(CPhoto::kThumbnailHeight), saved.u16string())) << c.width;
     EXPECT_EQ(SizeOf(saved), c.thumbnail) << c.width;
   }
+}
+
+// The cache's picture is decoded on another thread and read without a decode; a decode that a
+// release overtook (a rotation, the photo's end) leaves the cache empty.
+TEST_F(CPhotoImageTest, ACacheDecodeOnAnotherThreadIsTakenUnlessTheCacheWasReleased) {
+  CPhoto photo(Picture("c.jpg", 64, 48).u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(photo.IsValid());
+  CPhoto::ReleaseCachedImage();
+  EXPECT_TRUE(photo.CachedImageIfReady().isNull());
+  CPhoto::CacheDecode overtaken(photo);
+  CPhoto::ReleaseCachedImage();
+  EXPECT_EQ(overtaken.Run().size(), QSize(64, 48));
+  EXPECT_TRUE(photo.CachedImageIfReady().isNull());
+  CPhoto::CacheDecode decode(photo);
+  std::thread([&decode] { decode.Run(); }).join();
+  EXPECT_EQ(photo.CachedImageIfReady().size(), QSize(64, 48));
+  EXPECT_EQ(photo.GetCachedImage().size(), QSize(64, 48));
 }
 
 TEST_F(CPhotoImageTest, ScaledCopies) {
