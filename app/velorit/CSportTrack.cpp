@@ -687,6 +687,12 @@ int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
   return added;
 }
 
+vrkLine_C* CSportTrack::GetLineIfOpen() {
+  if (m_line || !m_indexLine) return m_line;
+  if (!m_project) BindOpenTrackFile();
+  return m_project ? GetLine() : nullptr;
+}
+
 vrkLine_C* CSportTrack::GetLine() {
   if (!m_indexLine) return nullptr;
   if (!m_line) {

@@ -103,6 +103,9 @@ class CSportTrack : public CSportObj {
 
   // The geometry line, opening the track file first; null when it cannot be had.
   vrkLine_C* GetLine();
+  // The same without opening the track file (a paint, which must not wait for the open's run):
+  // null while it is not open.
+  vrkLine_C* GetLineIfOpen();
   // Why the track's points cannot be had, for a message about the activity (the track file refused
   // and why, no such line in it, or a line without points); empty when they can.
   utWString_C PointsUnreadableReason();

@@ -594,7 +594,10 @@ TEST_F(CSportTrackTest, TrackFilesAreOpenedInTheOpenRunAllInOne) {
   CSportTrack* first = NewTrack(u"First", "TrackFile_25");
   CSportTrack* second = NewTrack(u"Second", "TrackFile_26");
   CSportTrack* sameFile = NewTrack(u"SameFile", "TrackFile_25");
+  EXPECT_EQ(first->GetLineIfOpen(), nullptr) << "a paint opens no track file";
+  EXPECT_EQ(run.runs, 0);
   CSportTrack::OpenTrackFiles({first, second, sameFile});
+  EXPECT_NE(first->GetLineIfOpen(), nullptr);
   EXPECT_EQ(run.runs, 1);
   EXPECT_TRUE(run.RanOnWorker());
   EXPECT_TRUE(fs::exists(WorkingFolder("TrackFile_26") / "oxuser.poi"));
