@@ -14,7 +14,10 @@
 // same open with its file work on the interface thread (inline_open_gap_ms, inline_open_total_ms).
 // BM_OpenLargeTripAfterKill: the same open after a kill that left every placemark renamed and
 // unsaved, whose offer is answered Yes. BM_ExportTripArchive: File > Export Trip File of the same
-// trip.
+// trip. BM_ExportTracksGpx: the GPX export of the same trip's 20 tracks as Export Track writes
+// them; beside it the same file written on the interface thread without a turn of its loop
+// (inline_export_gap_ms, inline_export_total_ms), as the export ran before it kept its window
+// painting.
 //
 // Counters: longest_gap_ms (the longest over the iterations), longest_gap_at_ms (when that gap ended,
 // from the trigger), gaps_over_200ms (all iterations), total_ms (the command's time, trigger to
@@ -57,7 +60,11 @@
 #include "wayfarn/TripWorkNames.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/TripMgr.h"
+#include "wayfarn/commands/prjCmdObj.h"
 #include "wayfarn/commands/trackCmdObj.h"
+#include "utList.h"
+#include "vrkProject.h"
+#include "vrkProjectExporter.h"
 #include "utLangString.h"
 #include "utUtf8Text.h"
 
@@ -515,6 +522,44 @@ void BM_ExportTripArchive(benchmark::State& state) {
   totals.Report(state);
 }
 BENCHMARK(BM_ExportTripArchive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_ExportTracksGpx(benchmark::State& state) {
+  WayfarnRun* run = LargeTrip();
+  vrkProject_C* trip = TripMgr::Instance().GetActiveProject();
+  if (!run || !trip) {
+    state.SkipWithError("Wayfarn did not start with its trip");
+    return;
+  }
+  utList_C<vrkLine_C*> lines;
+  trip->GetLines(lines, nullptr, true);
+  fs::create_directories(run->Path("out"));
+  const fs::path file = run->Path("out") / "tracks.gpx";
+  const utWString_C path(file.u16string().c_str());
+  GapTotals totals;
+  for (auto _ : state) {
+    Gaps gaps;
+    run->MeasureCall([&] { prjCmdObj_C::Instance().ExportTrack(utWString_C(u"gpx"), path, lines, false); }, gaps);
+    state.SetIterationTime(gaps.totalMs / 1e3);
+    totals.Add(gaps);
+    std::error_code error;
+    if (fs::file_size(file, error) == 0 || error) {
+      state.SkipWithError("no GPX file was written");
+      break;
+    }
+  }
+  Gaps inline_;
+  run->MeasureCall(
+      [&] {
+        vrkProjectExporter_C(*trip).ExportGPX(path.GetStr(), lines, utList_C<vrkPOI_C*>(), nullptr, nullptr, false,
+                                              false, 0);
+      },
+      inline_);
+  if (!run->Unexpected().empty()) state.SkipWithError(("unexpected windows: " + run->Unexpected()).c_str());
+  totals.Report(state);
+  state.counters["inline_export_gap_ms"] = inline_.longestMs;
+  state.counters["inline_export_total_ms"] = inline_.totalMs;
+}
+BENCHMARK(BM_ExportTracksGpx)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -42,6 +42,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SAVING, u"Saving...", nullptr},
     {IDS_SAVE_WAITS_FOR_LOCK, u"Waiting for another program that is saving the route plans...", nullptr},
     {IDS_OPENING, u"Opening...", nullptr},
+    {IDS_REMOVING_FILES, u"Removing files...", nullptr},
     {IDS_MOVE_FILE_FAILED, u"Failed to move file - %s!", nullptr},
     {IDS_ICON_EXISTS, u"Icon '%s' exists.", nullptr},
     {IDS_RAPI_MISSING, u"Failed to load rapi.dll!", nullptr},

@@ -1,5 +1,6 @@
 #include "carvello/PlanExport.h"
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -61,8 +62,10 @@ bool HasContent(const CPlanProject& project) {
   return false;
 }
 
+// betweenBlocks: called after each block of points written (vrkProjectExporter_C::SetBetweenBlocks).
 bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem::path& path, int32_t format,
-               vrkValD_C* descriptionDef, vrkValD_C* typeDef, FileReplaceResult& saved) {
+               vrkValD_C* descriptionDef, vrkValD_C* typeDef, FileReplaceResult& saved,
+               const std::function<void()>& betweenBlocks) {
   utList_C<vrkLine_C*> lines;
   for (const auto& route : project.m_routes)
     if (vrkLine_C* line = route->GetActiveLine()) lines.AddTail(line);
@@ -72,6 +75,7 @@ bool WritePlan(vrkProject_C& store, CPlanProject& project, const std::filesystem
 
   const std::u16string target = path.u16string();
   vrkProjectExporter_C exporter(store);
+  exporter.SetBetweenBlocks(betweenBlocks);
   // Every point of every line is written, whatever the map shows of it: the display levels only
   // thin the map's drawing, and a file without the hidden points would bring back other routes.
   if (format == kPlanExportGpx)
@@ -112,7 +116,7 @@ PlanExportResult WriteFile(CPlanProject& project, const std::filesystem::path& p
     if (!LookUpElevations(routes, progress)) return false;
     progress.SetTitle(LoadLangString(IDS_SAVE_TO_FILE).GetStr());
     // The project and its store belong to the calling thread: the write runs there, behind the
-    // window that now says so. A Cancel pressed meanwhile still stops it.
+    // window that now says so, which it keeps painting. A Cancel pressed meanwhile still stops it.
     progress.HandOver([&] {
       progress.Dialog()->Refresh();
       if (progress.IsCancelled()) {
@@ -126,7 +130,8 @@ PlanExportResult WriteFile(CPlanProject& project, const std::filesystem::path& p
         saved = {path, std::make_error_code(std::errc::resource_unavailable_try_again)};
         return;
       }
-      written = WritePlan(*store, project, path, format, descriptionDef, typeDef, saved);
+      written = WritePlan(*store, project, path, format, descriptionDef, typeDef, saved,
+                          [&progress] { progress.BetweenBlocks(); });
     });
     return true;
   });

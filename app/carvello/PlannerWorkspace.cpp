@@ -304,7 +304,7 @@ int32_t DeleteProject(const utWString_C& name) {
   const fs::path existing = ExistingProjectFolder(name);
   if (existing.empty()) return kNoSuchProject;
   std::error_code error;
-  fs::remove_all(existing, error);
+  RunFileWork(Mgr().GetDeleteRun(), [&existing, &error] { fs::remove_all(existing, error); });
   return error || fs::exists(existing) ? kDeleteFailed : kOk;
 }
 

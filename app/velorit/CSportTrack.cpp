@@ -157,6 +157,53 @@ utWString_C UnreadableFolder(const utWString_C& name, const utWString_C& working
   return working;
 }
 
+// The working place of a track file (a folder of the sport project's working copy) and its stored
+// place; false when the name stands for no folder in both.
+bool TrackFilePlaces(const utWString_C& name, utWString_C& working, utWString_C& stored) {
+  const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+  return !manager.GetProjectFolder().IsEmpty() && EntryPathInFolder(manager.GetProjectFolder(), name, working) &&
+         EntryPathInFolder(manager.GetWorkspaceFolder(), name, stored);
+}
+
+// Track files are edited in the sport project's working copy, which its saves store together: the
+// stored one is copied there when it is not yet, built aside and moved in whole.
+FileReplaceResult CopyToWorkingPlace(const utWString_C& working, const utWString_C& stored) {
+  if (IsExistingFolder(working) || !IsExistingFolder(stored)) return {};
+  NewFolder copy(ToFsPath(working));
+  FileReplaceResult result = copy.Begin();
+  for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
+    const fs::path from = ToFsPath(CombinePath(stored, file, false));
+    if (result && IsPlainFile(from)) result = ReplaceFileWithCopy(from, copy.Staging() / file);
+  }
+  if (!result) return result;
+  MakeOwnerWritable(utWString_C(copy.Staging().u16string().c_str()));
+  return copy.Finish();
+}
+
+// A track file opened in a run: its places, found before the run, and what the run made of them.
+struct TrackFileOpening_S {
+  std::u16string name;
+  // Empty when the name stands for no folder of the working copy.
+  utWString_C working;
+  utWString_C stored;
+  FileReplaceResult copied;
+  std::unique_ptr<vrkProjectFile_C> wrapper;
+  vrkProject_C* project = nullptr;
+  bool parseFailed = false;
+};
+
+// The run's part: touches only files and the opening's own objects.
+void OpenTrackFile(TrackFileOpening_S& opening) {
+  if (opening.working.IsEmpty()) return;
+  opening.copied = CopyToWorkingPlace(opening.working, opening.stored);
+  if (!opening.copied) return;
+  // A copy made by an earlier run may carry the stored file's missing rights.
+  MakeOwnerWritable(opening.working);
+  opening.wrapper = std::make_unique<vrkProjectFile_C>();
+  opening.project = opening.wrapper->Open(SetTrailingSlash(opening.working, true).GetStr());
+  opening.parseFailed = !opening.project && opening.wrapper->GetLastError() == vrkProjectFile_C::kParseFailed;
+}
+
 // Beside a track file while the Map Editor edits it: the whole backup (built aside by NewFolder),
 // and the data put aside until they are deleted.
 constexpr const char16_t* kEditBackup = u"_Copy";
@@ -504,31 +551,13 @@ utWString_C CSportTrack::TrackFilePath(FileReplaceResult* failure) const {
 }
 
 utWString_C CSportTrack::WorkingTrackFolder(const utWString_C& name, FileReplaceResult* failure) {
-  const WorkspaceMgr& manager = WorkspaceMgr::Instance();
   utWString_C working;
   utWString_C stored;
-  // The stored name must stand for one folder inside the workspace.
-  if (manager.GetProjectFolder().IsEmpty() || !EntryPathInFolder(manager.GetProjectFolder(), name, working) ||
-      !EntryPathInFolder(manager.GetWorkspaceFolder(), name, stored))
-    return utWString_C();
-  // Track files are edited in the sport project's working copy, which its saves store together.
-  if (!IsExistingFolder(working) && IsExistingFolder(stored)) {
-    NewFolder copy(ToFsPath(working));
-    FileReplaceResult result = copy.Begin();
-    for (const char16_t* file : {kProjectDescriptionFile, kProjectDatabaseFile}) {
-      const fs::path from = ToFsPath(CombinePath(stored, file, false));
-      if (result && IsPlainFile(from)) result = ReplaceFileWithCopy(from, copy.Staging() / file);
-    }
-    if (result) {
-      MakeOwnerWritable(utWString_C(copy.Staging().u16string().c_str()));
-      result = copy.Finish();
-    }
-    if (!result) {
-      if (failure) *failure = result;
-      return utWString_C();
-    }
-  }
-  return working;
+  if (!TrackFilePlaces(name, working, stored)) return utWString_C();
+  const FileReplaceResult result = CopyToWorkingPlace(working, stored);
+  if (result) return working;
+  if (failure) *failure = result;
+  return utWString_C();
 }
 
 std::vector<FileCopyPair> CSportTrack::TrackFileCopies(const utWString_C& copyFolder, const utWString_C& storedFolder) {
@@ -554,31 +583,53 @@ std::vector<FileCopyPair> CSportTrack::TrackFileCopies(const utWString_C& copyFo
 
 vrkProject_C* CSportTrack::GetTrackProject(bool load) {
   if (m_project || !load || !m_indexLine) return m_project;
+  OpenTrackFiles({this});
+  return m_project;
+}
+
+void CSportTrack::OpenTrackFiles(const std::vector<CSportTrack*>& tracks) {
+  // The places are found here; the run copies and reads into objects of its own, which are listed
+  // once it has ended.
+  std::vector<TrackFileOpening_S> openings;
+  for (CSportTrack* track : tracks) {
+    if (!track || track->m_project || !track->m_indexLine || track->BindOpenTrackFile()) continue;
+    const utWString_C name = track->GetTrackFile();
+    if (std::any_of(openings.begin(), openings.end(), [&](const TrackFileOpening_S& o) { return o.name == Str(name); }))
+      continue;
+    TrackFileOpening_S& opening = openings.emplace_back();
+    opening.name = Str(name);
+    if (!TrackFilePlaces(name, opening.working, opening.stored)) opening.working = utWString_C();
+  }
+  if (openings.empty()) return;
+  RunFileWork(WorkspaceMgr::Instance().GetOpenRun(), [&openings] {
+    for (TrackFileOpening_S& opening : openings) OpenTrackFile(opening);
+  });
+  for (TrackFileOpening_S& opening : openings) {
+    const utWString_C name(opening.name.c_str());
+    if (!opening.copied) {
+      // The stored file may read well: what failed is its working copy (a full disk, a size limit).
+      utWString_C reason(u"its working copy cannot be made: ");
+      reason.Append(utFromUtf8(opening.copied.error.message()).c_str());
+      TellUnreadable(opening.name, {UnreadableFolder(name, utWString_C()), reason});
+    } else if (!opening.project) {
+      TellUnreadable(opening.name, DescribeUnreadableProject(UnreadableFolder(name, opening.working),
+                                                             opening.parseFailed));
+    } else {
+      RegisterTrackFile(std::move(opening.wrapper), opening.project, name);
+    }
+  }
+  for (CSportTrack* track : tracks)
+    if (track && !track->m_project && track->m_indexLine) track->BindOpenTrackFile();
+}
+
+bool CSportTrack::BindOpenTrackFile() {
   const std::u16string name = Str(GetTrackFile());
   for (const DBFileStru& file : OpenFiles()) {
-    if (file.name == name) return m_project = file.project;
+    if (file.name != name) continue;
+    m_project = file.project;
+    return true;
   }
-  FileReplaceResult copied;
-  const utWString_C path = TrackFilePath(&copied);
-  if (!copied) {
-    // The stored file may read well: what failed is its working copy (a full disk, a size limit).
-    utWString_C reason(u"its working copy cannot be made: ");
-    reason.Append(utFromUtf8(copied.error.message()).c_str());
-    TellUnreadable(name, {UnreadableFolder(GetTrackFile(), path), reason});
-    return nullptr;
-  }
-  // A copy made by an earlier run may carry the stored file's missing rights.
-  if (!path.IsEmpty()) MakeOwnerWritable(path);
-  auto wrapper = std::make_unique<vrkProjectFile_C>();
-  vrkProject_C* project = path.IsEmpty() ? nullptr : wrapper->Open(SetTrailingSlash(path, true).GetStr());
-  if (!project) {
-    TellUnreadable(name,
-                   DescribeUnreadableProject(UnreadableFolder(GetTrackFile(), path),
-                                             wrapper->GetLastError() == vrkProjectFile_C::kParseFailed));
-    return nullptr;
-  }
-  OpenFiles().push_back({name, std::move(wrapper), project});
-  return m_project = project;
+  return false;
 }
 
 utWString_C CSportTrack::TrackFileOfProject(const vrkProject_C* project) {
@@ -634,6 +685,12 @@ int32_t CSportTrack::GetPlacemarks(utList_C<vrkPOI_C*>& list) {
     if (poi && list.AddTail(poi)) ++added;
   }
   return added;
+}
+
+vrkLine_C* CSportTrack::GetLineIfOpen() {
+  if (m_line || !m_indexLine) return m_line;
+  if (!m_project) BindOpenTrackFile();
+  return m_project ? GetLine() : nullptr;
 }
 
 vrkLine_C* CSportTrack::GetLine() {

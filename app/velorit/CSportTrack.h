@@ -103,10 +103,18 @@ class CSportTrack : public CSportObj {
 
   // The geometry line, opening the track file first; null when it cannot be had.
   vrkLine_C* GetLine();
+  // The same without opening the track file (a paint, which must not wait for the open's run):
+  // null while it is not open.
+  vrkLine_C* GetLineIfOpen();
   // Why the track's points cannot be had, for a message about the activity (the track file refused
   // and why, no such line in it, or a line without points); empty when they can.
   utWString_C PointsUnreadableReason();
+  // The project of the track file, opened first with load (OpenTrackFiles).
   vrkProject_C* GetTrackProject(bool load);
+  // Opens the track files of the activities that have none open yet, all in one run of the
+  // workspace's open run (a worker behind a progress window): the working copies are made and the
+  // rows read there; a file that cannot be opened is told (SetUnreadableTrackFileHook).
+  static void OpenTrackFiles(const std::vector<CSportTrack*>& tracks);
   // Lists an open track file under its name (the logger import's new files); false, with the
   // wrapper dropped, when the name is already listed.
   static bool RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
@@ -267,6 +275,8 @@ class CSportTrack : public CSportObj {
   // zone and the equipment; null when the owner cannot make one.
   CSportTrack* CreateSibling(vrkLine_C* line, const std::vector<CSportEquipment*>& equipment);
   utWString_C TrackFilePath(FileReplaceResult* failure = nullptr) const;
+  // Takes the project of the track file when it is open already; false when it is not.
+  bool BindOpenTrackFile();
   // Fills the time zone fields from the stored attributes on first use; false when none is stored.
   bool LoadTimeZone();
 

@@ -73,6 +73,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_CREATE_WAYPOINTS, u"Create waypoints on track", nullptr},
     {IDS_ABOUT_LINE, u"Sports tracks from GPS data loggers.", nullptr},
     {IDS_ABOUT_RIGHTS, u"Copyright (C) Kestav Applications. All rights reserved.", nullptr},
+    {IDS_EXPORTING_TRACKS, u"Exporting the activities...", nullptr},
+    {IDS_REMOVING_FILES, u"Removing files...", nullptr},
     {IDS_CANCEL, u"Cancel", nullptr},
     // The parameter loggers count records, not bytes.
     {IDS_LOGGER_RECORDS, u"Retrieve log data (%d records read / total: %d records) ...", nullptr},

@@ -89,6 +89,8 @@ enum VeloritStringId : uint32_t {
   IDS_CREATE_WAYPOINTS = 2082,
   IDS_ABOUT_LINE = 2083,
   IDS_ABOUT_RIGHTS = 2084,
+  IDS_EXPORTING_TRACKS = 2085,
+  IDS_REMOVING_FILES = 2086,
   // How the offer of unsaved work names the project and its records.
   IDS_YOUR_ACTIVITIES = 4700,
   IDS_ACTIVITY = 4701,

@@ -88,7 +88,11 @@ TripMgr::TripMgr()
     : WorkspaceMgr(WorkspaceKind_S{ProjectLogs::kEvery, IDS_WS_TRIP, true, true, true}) {}
 
 // The trip's hold goes while the hooks are this manager's.
-TripMgr::~TripMgr() { CloseProject(false); }
+TripMgr::~TripMgr() {
+  // No window is left to run a deletion behind.
+  SetDeleteRun({});
+  CloseProject(false);
+}
 
 void TripMgr::SetDocumentModified(bool modified) {
   if (m_document) m_document->SetModifiedFlag(modified);
@@ -279,7 +283,9 @@ int32_t TripMgr::DeleteProject(const utWString_C& name) {
   if (IsOpenElsewhere(name)) return kInUse;
   if (IsOpen(name)) CloseProject(true);
   if (!ProjectExists(name)) return kNoSuchProject;
-  return DeleteTree(folder) ? kOk : kRemoveFailed;
+  bool deleted = false;
+  RunFileWork(GetDeleteRun(), [&folder, &deleted] { deleted = DeleteTree(folder); });
+  return deleted ? kOk : kRemoveFailed;
 }
 
 utWString_C TripMgr::TripLockFile(const utWString_C& name) const {

@@ -179,6 +179,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SAVE_TRIP, u"Save Trip", nullptr},
     {IDS_SAVE_WAITS_FOR_LOCK, u"Waiting for another program that is saving this trip...", nullptr},
     {IDS_OPENING_TRIP, u"Opening the trip...", nullptr},
+    {IDS_EXPORTING_TRACKS, u"Exporting the tracks...", nullptr},
+    {IDS_REMOVING_FILES, u"Removing files...", nullptr},
     {IDS_REMOVE_CURRENT_TRIP_LINK, u"Remove Current Trip", nullptr},
     {IDS_ERR_OPEN_PROJECT, u"Failed to open project - %s.", nullptr},
     {IDS_ERR_SAVE_PROJECT, u"Failed to save project - %s.", nullptr},

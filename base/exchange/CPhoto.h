@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <QImage>
 #include <cstdint>
 #include <memory>
@@ -101,9 +102,26 @@ class CPhoto {
   // Draws date, time and position into the photo file. The unstamped file is kept once as
   // "<photo>_original"; a later stamp keeps that first original.
   bool DrawPositionOverlay(bool withTime, bool withPosition);
-  // The process-wide cached image of this photo's working file (one photo at a time).
+  // The process-wide cached image of this photo's working file (one photo at a time), decoded
+  // first when it is not there.
   QImage GetCachedImage() const;
+  // The same when it is there; null otherwise. Never decodes.
+  QImage CachedImageIfReady() const;
   static void ReleaseCachedImage();
+  // A decode of a photo's working file into the cache, for any thread: made on the photo's thread,
+  // which it reads from there; Run decodes without holding the cache and puts the picture in only
+  // when the cache was not released meanwhile (a rotation, the photo's end).
+  class CacheDecode {
+   public:
+    explicit CacheDecode(const CPhoto& photo);
+    // The decoded picture, also when the cache did not take it.
+    QImage Run();
+
+   private:
+    const CPhoto* m_photo;
+    std::u16string m_path;
+    uint64_t m_generation;
+  };
 
   void SetName(const std::u16string& name) { m_fileName = name; }
   bool SetComment(const std::u16string& text);
@@ -215,9 +233,10 @@ class CPhoto {
 
 // The scaled copy of a JPEG or TIFF file (see CPhoto::SaveScaledImage); safe on any thread. The
 // copy replaces a file at the path whole or not at all; when writing it failed, the write's reason
-// goes to writeError (left alone for a picture that could not be read).
+// goes to writeError (left alone for a picture that could not be read). Once stop (when given) is
+// set, the copy ends at its next step, an unscaled one at its next block, with false and no file.
 bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size,
-                         std::error_code* writeError = nullptr);
+                         std::error_code* writeError = nullptr, const std::atomic<bool>* stop = nullptr);
 // "<prefix><record id>.jpg"; empty without a file record.
 std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix);
 // The base path with ".r" before its extension.

@@ -7,7 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <exiv2/exiv2.hpp>
 #include <filesystem>
 #include <mutex>
@@ -27,6 +32,8 @@ struct CachedImage {
   std::mutex lock;
   const CPhoto* owner = nullptr;
   QImage image;
+  // Counts the releases, so that a decode begun before one is not taken.
+  uint64_t generation = 0;
 };
 
 // At namespace scope, so it is made before and destroyed after every photo, including those the
@@ -166,6 +173,25 @@ bool SetOrientationOne(const QString& path) {
   }
 }
 
+// The source's bytes into the stream a block at a time, so that a stop is heard within a block;
+// false once stopped or when reading or writing failed (errno says why).
+bool CopyInBlocks(const std::u16string& source, std::FILE* to, const std::function<bool()>& stopped) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> from(std::fopen(std::filesystem::path(source).c_str(), "rb"),
+                                                             &std::fclose);
+  if (!from) return false;
+  constexpr size_t kBlockBytes = size_t{1} << 20;
+  std::vector<char> block(kBlockBytes);
+  for (;;) {
+    if (stopped()) {
+      errno = ECANCELED;
+      return false;
+    }
+    const size_t read = std::fread(block.data(), 1, kBlockBytes, from.get());
+    if (read > 0 && std::fwrite(block.data(), 1, read, to) != read) return false;
+    if (read < kBlockBytes) return std::ferror(from.get()) == 0;
+  }
+}
+
 }  // namespace
 
 std::u16string MakeScaledPhotoName(const CPhoto& photo, const std::u16string& prefix) {
@@ -184,15 +210,14 @@ std::u16string MakeRotatedName(const std::u16string& basePath) {
 }
 
 QImage CPhoto::GetCachedImage() const {
+  const QImage ready = CachedImageIfReady();
+  return ready.isNull() ? CacheDecode(*this).Run() : ready;
+}
+
+QImage CPhoto::CachedImageIfReady() const {
   CachedImage& cache = Cache();
   std::lock_guard<std::mutex> lock(cache.lock);
-  if (cache.owner != this) {
-    QImageReader reader(Q(m_workingPath));
-    reader.setAutoTransform(false);
-    cache.image = reader.read();
-    cache.owner = this;
-  }
-  return cache.image;
+  return cache.owner == this ? cache.image : QImage();
 }
 
 void CPhoto::ReleaseCachedImage() {
@@ -200,6 +225,26 @@ void CPhoto::ReleaseCachedImage() {
   std::lock_guard<std::mutex> lock(cache.lock);
   cache.owner = nullptr;
   cache.image = QImage();
+  ++cache.generation;
+}
+
+CPhoto::CacheDecode::CacheDecode(const CPhoto& photo) : m_photo(&photo), m_path(photo.m_workingPath) {
+  CachedImage& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  m_generation = cache.generation;
+}
+
+QImage CPhoto::CacheDecode::Run() {
+  QImageReader reader(Q(m_path));
+  reader.setAutoTransform(false);
+  const QImage image = reader.read();
+  CachedImage& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  if (cache.generation == m_generation) {
+    cache.owner = m_photo;
+    cache.image = image;
+  }
+  return image;
 }
 
 QImage CPhoto::MakeThumbnail(const std::u16string& path, int32_t height) {
@@ -225,16 +270,19 @@ bool CPhoto::SaveThumbnail(const QImage& thumbnail, const std::u16string& path) 
 }
 
 bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& path, uint32_t size,
-                         std::error_code* writeError) {
+                         std::error_code* writeError, const std::atomic<bool>* stop) {
   // The file is written once, whole, and the write's own result tells why it failed.
   const auto written = [writeError](const FileReplaceResult& result) {
     if (writeError) *writeError = result.error;
     return static_cast<bool>(result);
   };
-  if (size == 0) return written(ReplaceFileWithCopy(std::filesystem::path(source), std::filesystem::path(path)));
+  const auto stopped = [stop] { return stop && stop->load(); };
+  if (size == 0) return !stopped() && written(ReplaceFileWithStream(std::filesystem::path(path), [&](std::FILE* to) {
+    return CopyInBlocks(source, to, stopped);
+  }));
   QByteArray format;
   QImage image = LoadJpegOrTiff(Q(source), format);
-  if (image.isNull()) return false;
+  if (image.isNull() || stopped()) return false;
   const int64_t w0 = image.width(), h0 = image.height(), limit = size;
   int64_t w = w0, h = h0;
   if (w0 > h0) {
@@ -250,10 +298,11 @@ bool SaveScaledPhotoCopy(const std::u16string& source, const std::u16string& pat
       image, QSize(static_cast<int>(std::max<int64_t>(w, 1)), static_cast<int>(std::max<int64_t>(h, 1))));
   QByteArray encoded;
   QBuffer buffer(&encoded);
-  if (scaled.isNull() || !buffer.open(QIODevice::WriteOnly) || !scaled.save(&buffer, format.constData(), 100))
+  if (stopped() || scaled.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+      !scaled.save(&buffer, format.constData(), 100))
     return false;
   const std::string bytes = WithExif(Q(source), encoded);
-  if (bytes.empty()) return false;
+  if (bytes.empty() || stopped()) return false;
   return written(ReplaceFileWithBytes(std::filesystem::path(path), bytes));
 }
 

@@ -11,7 +11,7 @@
 CPhotoManager::CPhotoManager()
     : m_workFolder(std::make_unique<QTemporaryDir>(RunTempDirPattern())),
       m_copies([](const std::u16string& source, const std::u16string& target, uint32_t size,
-                  const std::atomic<bool>&) { return SaveScaledPhotoCopy(source, target, size); }) {}
+                  const std::atomic<bool>& stop) { return SaveScaledPhotoCopy(source, target, size, nullptr, &stop); }) {}
 
 CPhotoManager::~CPhotoManager() {
   SetProjectHub(nullptr);

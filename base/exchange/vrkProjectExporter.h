@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,13 @@ using vrkExportProgress_F = void (*)(int32_t percent, void* userData);
 class vrkProjectExporter_C {
  public:
   explicit vrkProjectExporter_C(vrkProject_C& project) : m_project(project) {}
+
+  // Waypoints an export walks between two calls of the hook set with SetBetweenBlocks.
+  static constexpr size_t kBlockPoints = 4096;
+  // Called after each block of waypoints the GPX, KML, NMEA and CSV exports walk, so that an
+  // export on the interface thread lets it handle its events meanwhile (CPDlgThread::BetweenBlocks);
+  // empty: none.
+  void SetBetweenBlocks(std::function<void()> between) { m_between = std::move(between); }
 
   bool ExportKML(const char16_t* path, const char16_t* photoFolder, const char16_t* iconFolder);
   // pieceStarts as for ExportGPX: each piece of a merged track is a line string of its own; saved
@@ -65,5 +73,10 @@ class vrkProjectExporter_C {
                  FileReplaceResult* saved = nullptr);
 
  private:
+  // One waypoint walked: the hook runs after each block of them.
+  void Walked();
+
   vrkProject_C& m_project;
+  std::function<void()> m_between;
+  size_t m_walked = 0;
 };

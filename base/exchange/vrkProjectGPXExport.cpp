@@ -80,6 +80,7 @@ bool vrkProjectExporter_C::ExportGPX(const char16_t* path, const utList_C<vrkLin
     bool written = false;
     for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w;
          w = vrkWayPoint::GetNext(w, -1), ++index) {
+      Walked();
       pieceBegins = pieceBegins || (index < starts.size() && starts[index]);
       if (visibleOnly && GetDisplayLevel(w) < 0) continue;
       const duCoordinate_C coordinate = vrkWayPoint::GetCoordinate(w);
@@ -108,4 +109,8 @@ bool vrkProjectExporter_C::ExportGPX(const char16_t* path, const utList_C<vrkLin
   const bool written = writer.SaveAs(path);
   if (saved) *saved = writer.SaveResult();
   return written;
+}
+
+void vrkProjectExporter_C::Walked() {
+  if (m_between && ++m_walked % kBlockPoints == 0) m_between();
 }

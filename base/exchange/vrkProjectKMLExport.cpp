@@ -204,8 +204,10 @@ bool vrkProjectExporter_C::ExportKMLWithPoints(const char16_t* path, const utLis
                                                vrkExportProgress_F progress, void* progressData,
                                                const PieceStarts_F& pieceStarts, FileReplaceResult* saved) {
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, pieceStarts, saved};
-  return WriteTrackKml(m_project, path, lines, options,
-                       [visibleOnly](const vrkWayPoint_C* w) { return !visibleOnly || Visible(w); });
+  return WriteTrackKml(m_project, path, lines, options, [this, visibleOnly](const vrkWayPoint_C* w) {
+    Walked();
+    return !visibleOnly || Visible(w);
+  });
 }
 
 bool vrkProjectExporter_C::ExportKMLWithPlaceMarks(const char16_t* path, const utList_C<vrkLine_C*>& lines,
@@ -215,7 +217,10 @@ bool vrkProjectExporter_C::ExportKMLWithPlaceMarks(const char16_t* path, const u
   TrackKmlOptions options{false, false, nullptr, nullptr, {}, saved};
   options.freePOIs = &pois;
   options.descriptionDef = descriptionDef;
-  return WriteTrackKml(m_project, path, lines, options, [](const vrkWayPoint_C*) { return true; });
+  return WriteTrackKml(m_project, path, lines, options, [this](const vrkWayPoint_C*) {
+    Walked();
+    return true;
+  });
 }
 
 bool vrkProjectExporter_C::ExportKMLWithPointsInRanges(const char16_t* path,
@@ -227,6 +232,7 @@ bool vrkProjectExporter_C::ExportKMLWithPointsInRanges(const char16_t* path,
       WayPointsInRanges(LinesByStartTime(lines), ranges);
   const TrackKmlOptions options{wayPointFolder, pointFolder, progress, progressData, {}, nullptr};
   return WriteTrackKml(m_project, path, lines, options, [&](const vrkWayPoint_C* w) {
+    Walked();
     return (!visibleOnly || Visible(w)) && inRanges.count(w) != 0;
   });
 }

@@ -1,5 +1,6 @@
 // The project's track exports to NMEA, track point text, PCX5 and CSV.
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -35,8 +36,9 @@ void ForEachLoggedPoint(const utList_C<vrkLine_C*>& lines, OnLine line, OnRow ro
 
 // offsets: one per line in the list's order as given, or one for every line. The list is left
 // sorted by start time.
+// walked: told of each waypoint walked.
 bool ExportCSVVariant(const char16_t* path, utList_C<vrkLine_C*>& lines, const std::vector<int32_t>& offsets,
-                      vrkCSVWriter_C::Variant_E variant) {
+                      vrkCSVWriter_C::Variant_E variant, const std::function<void()>& walked) {
   if (lines.IsEmpty() || offsets.empty()) return false;
   std::map<const vrkLine_C*, int32_t> offsetOf;
   size_t index = 0;
@@ -54,6 +56,7 @@ bool ExportCSVVariant(const char16_t* path, utList_C<vrkLine_C*>& lines, const s
     const std::vector<vrkWayPoint_C*> points = WayPointsOf(line);
     double course = 0;
     for (size_t i = 0; i < points.size(); ++i) {
+      walked();
       const vrkWayPoint_C* w = points[i];
       uint32_t high = 0, low = 0;
       double speed = 0;
@@ -77,6 +80,7 @@ bool vrkProjectExporter_C::ExportNMEA(const char16_t* path, const utList_C<vrkLi
   for (vrkLine_C* line : LinesByStartTime(lines)) {
     const vrkWayPoint_C* previous = nullptr;
     for (const vrkWayPoint_C* w : WayPointsOf(line)) {
+      Walked();
       uint32_t high = 0, low = 0;
       double speed = 0;
       if (vrkWayPoint::GetLogTimeSpeed(w, high, low, speed)) {
@@ -119,11 +123,11 @@ bool vrkProjectExporter_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>&
 
 bool vrkProjectExporter_C::ExportCSV(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                      const std::vector<int32_t>& localOffsets) {
-  return m_project.IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain);
+  return m_project.IsOpen() && ExportCSVVariant(path, lines, localOffsets, vrkCSVWriter_C::kPlain, [this] { Walked(); });
 }
 
 bool vrkProjectExporter_C::ExportCSVWithMarks(const char16_t* path, utList_C<vrkLine_C*>& lines,
                                               int32_t localOffsetMinutes) {
   return m_project.IsOpen() &&
-         ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks);
+         ExportCSVVariant(path, lines, {localOffsetMinutes}, vrkCSVWriter_C::kWithMarks, [this] { Walked(); });
 }

@@ -20,7 +20,9 @@ class JointCommit {
   JointCommit& operator=(const JointCommit&) = delete;
 
   // A Begin after one whose commit point was not reached (a commit failed in between) keeps what
-  // that one put aside: it holds the databases as they were before either.
+  // that one put aside: it holds the databases as they were before either. It runs on the thread
+  // of the databases' connections, whose transactions are open, with nothing else between: a copy
+  // taken while they go on writing would not be what a kill leaves.
   FileReplaceResult Begin(const std::filesystem::path& copyFolder,
                           const std::vector<std::filesystem::path>& databases);
   // The commit point is passed.

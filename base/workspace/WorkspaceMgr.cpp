@@ -88,7 +88,9 @@ WorkspaceMgr& WorkspaceMgr::Instance() {
 void WorkspaceMgr::SetTraceCallback(TraceCallback callback) { g_trace = callback; }
 
 WorkspaceMgr::~WorkspaceMgr() {
-  // A derived manager closes its project itself, while its hooks are still there.
+  // A derived manager closes its project itself, while its hooks are still there; no window is
+  // left to run a deletion behind.
+  m_deleteRun = {};
   CloseProject(false);
 }
 
@@ -409,7 +411,10 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   if (!m_project) return false;
   // The mark and the commit (of an edit, a save, a copy) stay on the interface thread: the commit
   // reads the open project's rows and marks them written, and its windows, timers and hand-overs
-  // read and change those rows between their events; the mark must be on disk before it.
+  // read and change those rows between their events; the mark must be on disk before it. So do
+  // the joint commit's copies of the changed databases (JointCommit::Begin): they are taken between
+  // the writes into the open transactions and their commits, and a turn of the loop there would let
+  // those windows and timers change the databases while their bytes are copied.
   // From the commit on, the working copy may hold what the stored project lacks; its mark notes
   // what the work removes of the stored project, so that a run ended before the save stores that too.
   FileReplaceResult noted;
@@ -611,7 +616,7 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   m_project = nullptr;
   ++m_openSerial;
   m_opened.reset();
-  const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
+  const int32_t result = m_workingCopy.Release(run ? run : m_deleteRun) ? kOk : kDeleteFailed;
   ReleaseHold();
   m_workingFolder.Empty();
   return result;

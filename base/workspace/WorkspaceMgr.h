@@ -124,8 +124,14 @@ class WorkspaceMgr {
   const StoreRun_F& GetStoreRun() const { return m_storeRun; }
   // How an open's file work runs (an older picture folder converted, the working copy made and its
   // rows read into a project that the manager takes once the run has ended), also the opens after
-  // Save As and a new project from a template; empty: on the calling thread.
+  // Save As and a new project from a template, and the first reads of the files beside the project
+  // (Velorit's track files); empty: on the calling thread.
   void SetOpenRun(StoreRun_F run) { m_openRun = std::move(run); }
+  const StoreRun_F& GetOpenRun() const { return m_openRun; }
+  // How a folder's deletion runs: the working copy of a project closed without a run of its own,
+  // a deleted project's stored folder; empty: on the calling thread.
+  void SetDeleteRun(StoreRun_F run) { m_deleteRun = std::move(run); }
+  const StoreRun_F& GetDeleteRun() const { return m_deleteRun; }
   // Files beside the project that its saves carry too (Velorit's track files), as pairs from a
   // working copy to their stored places, also for the offer of unsaved work. With them, a save's
   // root (SaveTransaction) is the workspace folder, which then holds that one project. The offer
@@ -181,7 +187,8 @@ class WorkspaceMgr {
   const FileReplaceResult& GetCopyFailure() const { return m_copyFailure; }
   // Used when a project opens for which an earlier run left unsaved work (see WorkingCopy).
   void SetUnsavedWorkPrompts(UnsavedWorkPrompts_S prompts) { m_unsavedPrompts = std::move(prompts); }
-  // The project's objects are freed here; the deletion of its working copy goes through the run.
+  // The project's objects are freed here; the deletion of its working copy goes through the run,
+  // without one through the delete run.
   int32_t CloseProject(bool broadcast, const StoreRun_F& run = {});
 
   // Templates: sub-folders of the template folder, named exactly (case counts). SaveAsTemplate
@@ -258,7 +265,6 @@ class WorkspaceMgr {
   void Trace(const char16_t* step) const;
   // The stored folder of a project of that name in the workspace; false when the name cannot be one.
   bool StoredFolder(const utWString_C& name, utWString_C& folder) const;
-  const StoreRun_F& GetOpenRun() const { return m_openRun; }
   // The template folder, set by InstallFolders.
   void SetTemplateFolder(const utWString_C& folder) { m_templateFolder = folder; }
   const UnsavedWorkPrompts_S& GetUnsavedWorkPrompts() const { return m_unsavedPrompts; }
@@ -317,6 +323,7 @@ class WorkspaceMgr {
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
   StoreRun_F m_openRun;
+  StoreRun_F m_deleteRun;
   uint32_t m_openSerial = 0;
   ImageFolderConversion_S m_imageMigration;
   EditCommitter m_edits{[this](utWString_C& failure) { return CommitEdits(failure); }};

@@ -28,6 +28,7 @@
 #include "SqlQuery.h"
 #include "TempDir.h"
 #include "velorit/TrackEditSnapshots.h"
+#include "WorkerRun.h"
 #include "UndoStacks.h"
 #include "WorkspaceMgr.h"
 #include "utUtf8Text.h"
@@ -581,6 +582,35 @@ TEST_F(CSportTrackTest, ATrackFileWhoseWorkingCopyCannotBeMadeIsToldWithTheReaso
   EXPECT_TRUE(left.empty()) << left.front();
   CSportTrack::CloseTrackFiles();
   EXPECT_NE(track->GetLine(), nullptr);
+}
+
+// The working copies of track files are made and their rows read on the open run's worker, the
+// ticked activities of an export all in one run; an open track file needs no run again.
+TEST_F(CSportTrackTest, TrackFilesAreOpenedInTheOpenRunAllInOne) {
+  MakeTrackFile("TrackFile_25", u"line", sporttest::TrackBuilder().Ride(30, 20).points);
+  MakeTrackFile("TrackFile_26", u"line", sporttest::TrackBuilder().Ride(40, 20).points);
+  testsupport::WorkerRun run;
+  WorkspaceMgr::Instance().SetOpenRun(run.Run());
+  CSportTrack* first = NewTrack(u"First", "TrackFile_25");
+  CSportTrack* second = NewTrack(u"Second", "TrackFile_26");
+  CSportTrack* sameFile = NewTrack(u"SameFile", "TrackFile_25");
+  EXPECT_EQ(first->GetLineIfOpen(), nullptr) << "a paint opens no track file";
+  EXPECT_EQ(run.runs, 0);
+  CSportTrack::OpenTrackFiles({first, second, sameFile});
+  EXPECT_NE(first->GetLineIfOpen(), nullptr);
+  EXPECT_EQ(run.runs, 1);
+  EXPECT_TRUE(run.RanOnWorker());
+  EXPECT_TRUE(fs::exists(WorkingFolder("TrackFile_26") / "oxuser.poi"));
+  EXPECT_EQ(first->GetPointCount(), 30);
+  EXPECT_EQ(second->GetPointCount(), 40);
+  EXPECT_EQ(sameFile->GetTrackProject(false), first->GetTrackProject(false));
+  CSportTrack::OpenTrackFiles({first, second});
+  EXPECT_EQ(run.runs, 1);
+  // An activity's first use opens its track file through the run too.
+  CSportTrack::CloseTrackFiles();
+  EXPECT_NE(second->GetLine(), nullptr);
+  EXPECT_EQ(run.runs, 2);
+  WorkspaceMgr::Instance().SetOpenRun({});
 }
 
 TEST_F(CSportTrackTest, RegisteredTrackFilesAreOpenedOnce) {

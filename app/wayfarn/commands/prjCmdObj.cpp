@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QWidget>
+#include <functional>
 #include <iterator>
 
 #include "wayfarn/commands/AppMainFrame.h"
@@ -154,8 +155,10 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
   vrkProject_C* trip = OpenTrip();
   bool ok = false;
   FileReplaceResult saved;
-  if (trip != nullptr) {
+  // The trip is read here, behind the progress window, which the export keeps painting.
+  const auto write = [&](const std::function<void()>& betweenBlocks) {
     vrkProjectExporter_C exporter(*trip);
+    exporter.SetBetweenBlocks(betweenBlocks);
     const char16_t* file = path.GetStr();
     const std::u16string kind = Std(ext);
     if (kind == u"gpx") {
@@ -170,7 +173,8 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& ext, const utWString_C&
     } else if (kind == u"csv") {
       ok = exporter.ExportCSV(file, lines, -CPhotoManager::GetInstance().GetDisplayTimeBias());
     }
-  }
+  };
+  if (trip != nullptr) CPDlgThread::RunHereToItsEnd(LoadLangString(IDS_EXPORTING_TRACKS).GetStr(), write);
   if (!ok) {
     m_writeFailure = saved.error ? WriteFailureText(saved) : WriteFailureText(path);
     utWString_C text = LoadLangString(IDS_TRACK_EXPORT_FAILED);

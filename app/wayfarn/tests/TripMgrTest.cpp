@@ -17,6 +17,7 @@
 #include "IconMgr.h"
 #include "PendingEdits.h"
 #include "TempDir.h"
+#include "WorkerRun.h"
 #include "ZipTestArchive.h"
 #include "utList.h"
 #include "utProgramHubs.h"
@@ -329,7 +330,13 @@ TEST_F(TravelWorkspaceTest, RenameDeleteAndSaveAs) {
   EXPECT_EQ(mgr.SaveProjectAs(Wide(u"Other"), error), nullptr);
   EXPECT_EQ(error, TripMgr::kProjectExists);
 
+  // The stored trip and the open one's working copy go on the delete run's worker.
+  testsupport::WorkerRun deletion;
+  mgr.SetDeleteRun(deletion.Run());
   EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), TripMgr::kOk);
+  mgr.SetDeleteRun({});
+  EXPECT_EQ(deletion.runs, 2);
+  EXPECT_TRUE(deletion.RanOnWorker());
   EXPECT_EQ(mgr.GetActiveProject(), nullptr) << "deleting the open project closes it";
   EXPECT_FALSE(fs::exists(Stored("Copy")));
   EXPECT_EQ(mgr.DeleteProject(Wide(u"Copy")), TripMgr::kNoSuchProject);

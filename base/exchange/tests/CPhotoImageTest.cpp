@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <atomic>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
@@ -51,6 +53,23 @@ TEST_F(CPhotoImageTest, ThumbnailsAreMadeOnce) {
     ASSERT_TRUE(CPhoto::SaveThumbnail(photo.GetThumbnail(CPhoto::kThumbnailHeight), saved.u16string())) << c.width;
     EXPECT_EQ(SizeOf(saved), c.thumbnail) << c.width;
   }
+}
+
+// The cache's picture is decoded on another thread and read without a decode; a decode that a
+// release overtook (a rotation, the photo's end) leaves the cache empty.
+TEST_F(CPhotoImageTest, ACacheDecodeOnAnotherThreadIsTakenUnlessTheCacheWasReleased) {
+  CPhoto photo(Picture("c.jpg", 64, 48).u16string(), 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(photo.IsValid());
+  CPhoto::ReleaseCachedImage();
+  EXPECT_TRUE(photo.CachedImageIfReady().isNull());
+  CPhoto::CacheDecode overtaken(photo);
+  CPhoto::ReleaseCachedImage();
+  EXPECT_EQ(overtaken.Run().size(), QSize(64, 48));
+  EXPECT_TRUE(photo.CachedImageIfReady().isNull());
+  CPhoto::CacheDecode decode(photo);
+  std::thread([&decode] { decode.Run(); }).join();
+  EXPECT_EQ(photo.CachedImageIfReady().size(), QSize(64, 48));
+  EXPECT_EQ(photo.GetCachedImage().size(), QSize(64, 48));
 }
 
 TEST_F(CPhotoImageTest, ScaledCopies) {
@@ -115,6 +134,31 @@ TEST_F(CPhotoImageTest, ACopyThatCannotBeWrittenWholeKeepsTheOldCopyAndTellsWhy)
                                    &unread));
   EXPECT_FALSE(unread);
   EXPECT_FALSE(fs::exists(tempPath() / "none.jpg"));
+}
+
+// A copy asked to stop ends without a file, scaled or at the photo's own size; unasked, the same
+// copy is made, an unscaled one byte for byte over more than one block.
+TEST_F(CPhotoImageTest, ACopyAskedToStopEndsWithoutAFile) {
+  std::string bytes(3 * (1 << 20) + 17, 'p');
+  for (size_t i = 0; i < bytes.size(); i += 4093) bytes[i] = static_cast<char>(i % 251);
+  const fs::path big = temp().writeFile("big.jpg", bytes);
+  const fs::path photo = Picture("photo.jpg", 300, 200);
+  const struct {
+    const char* name;
+    fs::path source;
+    uint32_t size;
+  } cases[] = {{"unscaled", big, 0}, {"scaled", photo, 64}};
+  for (const auto& c : cases) {
+    const fs::path copy = tempPath() / (std::string(c.name) + ".jpg");
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(SaveScaledPhotoCopy(c.source.u16string(), copy.u16string(), c.size, nullptr, &stop)) << c.name;
+    EXPECT_FALSE(fs::exists(copy)) << c.name;
+    EXPECT_FALSE(fs::exists(ReplacementFileOf(copy))) << c.name;
+    stop = false;
+    EXPECT_TRUE(SaveScaledPhotoCopy(c.source.u16string(), copy.u16string(), c.size, nullptr, &stop)) << c.name;
+  }
+  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "unscaled.jpg"), bytes);
+  EXPECT_EQ(SizeOf(tempPath() / "scaled.jpg"), QSize(64, 42));
 }
 
 // A scaled copy of a large photo is made on the calling thread alone: no thread of Qt's pool, which

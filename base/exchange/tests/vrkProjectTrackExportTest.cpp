@@ -157,4 +157,34 @@ TEST_F(vrkProjectTrackExportTest, LinesWithoutLoggedPointsGiveNoNMEA) {
   EXPECT_EQ(Lines(Read("out.txt")).back(), "0");
 }
 
+// Each export that walks a line's waypoints calls its hook after every block of them, so that an
+// export on the interface thread lets it handle its events on the way.
+TEST_F(vrkProjectTrackExportTest, ExportsCallTheirHookAfterEachBlockOfWaypoints) {
+  constexpr size_t kBlocks = 3;
+  std::vector<Pt> points;
+  for (size_t i = 0; i < kBlocks * vrkProjectExporter_C::kBlockPoints + 5; ++i)
+    points.push_back({8.0 + 1e-5 * static_cast<double>(i), 47.0, 400, 1281867630 + static_cast<int64_t>(i), 5});
+  lines_.AddTail(Line(u"long", points));
+  using Export_F = std::function<bool(vrkProjectExporter_C&, const char16_t*, utList_C<vrkLine_C*>&)>;
+  const struct {
+    const char* name;
+    Export_F run;
+  } cases[] = {
+      {"gpx", [](vrkProjectExporter_C& e, const char16_t* f, utList_C<vrkLine_C*>& l) {
+         return e.ExportGPX(f, l, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0);
+       }},
+      {"nmea", [](vrkProjectExporter_C& e, const char16_t* f, utList_C<vrkLine_C*>& l) { return e.ExportNMEA(f, l); }},
+      {"kml", [](vrkProjectExporter_C& e, const char16_t* f,
+                 utList_C<vrkLine_C*>& l) { return e.ExportKMLWithPoints(f, l, false); }},
+      {"csv", [](vrkProjectExporter_C& e, const char16_t* f, utList_C<vrkLine_C*>& l) { return e.ExportCSV(f, l, 0); }},
+  };
+  for (const auto& c : cases) {
+    vrkProjectExporter_C exporter(*project_);
+    size_t calls = 0;
+    exporter.SetBetweenBlocks([&calls] { ++calls; });
+    ASSERT_TRUE(c.run(exporter, WidePath(c.name).c_str(), lines_)) << c.name;
+    EXPECT_EQ(calls, kBlocks) << c.name;
+  }
+}
+
 }  // namespace

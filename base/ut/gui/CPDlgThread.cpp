@@ -266,14 +266,25 @@ void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void()>&
   RunToItsEnd(text, [&work](CPDlgThread&) { work(); });
 }
 
+void CPDlgThread::ShowToItsEnd(const char16_t* text) {
+  SetTitle(text);
+  SetText(1, text);
+  // Work without steps of its own shows the busy bar.
+  SetPosRange(0, 0);
+  HideCancel();
+}
+
 void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void(CPDlgThread& run)>& work) {
   CPDlgThread runner;
-  runner.SetTitle(text);
-  runner.SetText(1, text);
-  // Work without steps of its own shows the busy bar.
-  runner.SetPosRange(0, 0);
-  runner.HideCancel();
+  runner.ShowToItsEnd(text);
   runner.Run([&] { work(runner); });
+}
+
+void CPDlgThread::RunHereToItsEnd(const char16_t* text,
+                                  const std::function<void(const std::function<void()>& betweenBlocks)>& work) {
+  CPDlgThread runner;
+  runner.ShowToItsEnd(text);
+  runner.RunHere([&] { work([&runner] { runner.BetweenBlocks(); }); });
 }
 
 void CPDlgThread::RunToItsEnd(const char16_t* text, const char16_t* waitText,

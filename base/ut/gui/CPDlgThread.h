@@ -117,6 +117,12 @@ class CPDlgThread {
   // the function it is given when it begins to wait, and the window's second line says waitText.
   static void RunToItsEnd(const char16_t* text, const char16_t* waitText,
                           const std::function<void(const std::function<void()>& waiting)>& work);
+  // Runs work that reads what the GUI thread owns (an export of the open project) through RunHere,
+  // behind a window of its own without Cancel, the text as its title and first line: the work
+  // calls the function it is given after each block of its own, so that the windows paint
+  // meanwhile. GUI thread.
+  static void RunHereToItsEnd(const char16_t* text,
+                              const std::function<void(const std::function<void()>& betweenBlocks)>& work);
   // A run of a project's file work (StoreRun.h) through RunToItsEnd, with waitText as the window's
   // second line while the work waits for the project's lock; without it the wait is not told.
   static StoreRun_F StoreRun(const char16_t* text, const char16_t* waitText = nullptr);
@@ -133,6 +139,8 @@ class CPDlgThread {
   static CPDlgThread* Running();
 
  private:
+  // The texts of a run to its end: the busy bar, no Cancel.
+  void ShowToItsEnd(const char16_t* text);
   void RunOnWorker(const std::function<void()>& work);
   void RunOnThisThread(const std::function<void()>& work);
   // The start of a run: the flags set and the dialog shown once the run lasts.

@@ -15,6 +15,7 @@
 #include "FolderUtils.h"
 #include "SaveTransaction.h"
 #include "TempDir.h"
+#include "WorkerRun.h"
 #include "utProgramHubs.h"
 #include "utUtf8Text.h"
 #include "vrkObj.h"
@@ -444,6 +445,21 @@ TEST_F(WorkspaceMgrTest, LinesAreDrawnWhileAnOpenBuildsItsLayout) {
   EXPECT_NE(mgr.OpenProject(Wide(u"P"), error), nullptr) << error;
   mgr.SetOpenRun({});
   EXPECT_FALSE(shown.empty());
+}
+
+// A close without a run of its own deletes the working copy through the delete run.
+TEST_F(WorkspaceMgrTest, AClosesDeletionGoesThroughTheDeleteRun) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
+  const fs::path working = Working();
+  ASSERT_TRUE(fs::exists(working));
+  testsupport::WorkerRun run;
+  mgr.SetDeleteRun(run.Run());
+  EXPECT_EQ(mgr.CloseProject(true), WorkspaceMgr::kOk);
+  mgr.SetDeleteRun({});
+  EXPECT_EQ(run.runs, 1);
+  EXPECT_TRUE(run.RanOnWorker());
+  EXPECT_FALSE(fs::exists(working));
 }
 
 TEST_F(WorkspaceMgrTest, AttachmentNamesWithWildcardsStandOnlyForThemselves) {

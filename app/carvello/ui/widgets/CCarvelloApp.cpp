@@ -136,8 +136,10 @@ void CCarvelloApp::InitPrjMgr() {
     return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
-  // An open's and a save's file work run on a worker behind the progress window.
+  // An open's and a save's file work and the folders' deletions run on a worker behind the
+  // progress window.
   mgr.SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING).GetStr()));
+  mgr.SetDeleteRun(CPDlgThread::StoreRun(LoadLangString(IDS_REMOVING_FILES).GetStr()));
   mgr.SetStoreRun(CPDlgThread::StoreRun(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
   mgr.Edits().SetTell([](const utWString_C& failure) {
     PlannerMessage(Instance().MainFrame(), MessageText(IDS_KEEP_CHANGES_FAILED, failure),

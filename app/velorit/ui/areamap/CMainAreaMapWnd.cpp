@@ -588,7 +588,8 @@ void CMainAreaMapWnd::DrawLapPoints(QPainter& painter) const {
 
 void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect&) {
   if (m_paintingSuspended || !GetMap() || !m_track) return;
-  vrkLine_C* line = m_track->GetLine();
+  // The track's file was opened when it was set; a paint opens none.
+  vrkLine_C* line = m_track->GetLineIfOpen();
   vrkObj_C* current = Current();
   const bool hoverShown = m_hoverDrawing && m_hovered && PassesTypeFilter(m_hovered);
   if (line && line != current && !(hoverShown && m_hovered == line)) vrkLineHdl_C(line).Draw(*this, painter, {}, false, false);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMetaObject>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -169,8 +170,9 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
   vrkProject_C* project = WorkspaceMgr::Instance().GetActiveProject();
   const char16_t* path = fileName.GetStr() ? fileName.GetStr() : u"";
   // Empty for a format without a writer.
-  const auto write = [&]() -> std::optional<bool> {
+  const auto write = [&](const std::function<void()>& betweenBlocks) -> std::optional<bool> {
     vrkProjectExporter_C exporter(*project);
+    exporter.SetBetweenBlocks(betweenBlocks);
     if (Is(format, u"gpx"))
       return exporter.ExportGPX(path, tracks, utList_C<vrkPOI_C*>(), nullptr, nullptr, false, false, 0,
                                 &PieceStarts);
@@ -181,7 +183,11 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const utWString_C& format, const utWString
     if (Is(format, u"csv")) return exporter.ExportCSV(path, tracks, csvOffsets);
     return std::nullopt;
   };
-  const std::optional<bool> written = project ? write() : std::nullopt;
+  std::optional<bool> written;
+  // The project is read here, behind the progress window, which the export keeps painting.
+  if (project)
+    CPDlgThread::RunHereToItsEnd(LoadLangString(IDS_EXPORTING_TRACKS).GetStr(),
+                                 [&](const std::function<void()>& betweenBlocks) { written = write(betweenBlocks); });
   const bool ok = written.value_or(false);
   if (!ok) ShowExportFailure(written ? ExportFailureLine(Q(fileName)) : QString());
   return Finish(outcome, ok);

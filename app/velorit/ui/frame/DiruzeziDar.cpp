@@ -303,6 +303,7 @@ bool DiruzeziDar::InitPrjMgr() {
   WorkspaceMgr::Instance().SetUnsavedWorkPrompts(std::move(unsaved));
   // The database's working copy is made and its rows read on a worker behind the progress window.
   WorkspaceMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_ACTIVITIES).GetStr()));
+  WorkspaceMgr::Instance().SetDeleteRun(CPDlgThread::StoreRun(LoadLangString(IDS_REMOVING_FILES).GetStr()));
   db.SetInstallDir(Wide(installDir));
   TraceLine(prefix + QStringLiteral("SetWorkspace"));
   const int32_t error = db.Open(Wide(workspace).GetStr());

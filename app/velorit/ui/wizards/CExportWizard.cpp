@@ -130,7 +130,9 @@ int CExportWizard::RunExport() {
 }
 
 int CExportWizard::Export() {
-  // The readable activities are written; those whose points cannot be read are named with why.
+  // The ticked activities' track files are opened in one run; then the readable activities are
+  // written, and those whose points cannot be read are named with why.
+  CSportTrack::OpenTrackFiles(m_trackPage->CheckedTracks());
   const QStringList unreadable = UnreadableTracks();
   std::vector<int32_t> offsets;
   const std::vector<vrkLine_C*> checked = GetCheckedLines(&offsets);
@@ -141,8 +143,8 @@ int CExportWizard::Export() {
   const int32_t type = m_welcome->Type();
   const QString path = m_chooseFile(this, type);
   if (path.isEmpty()) return CExportWizardFinishDlg::kCancelled;
-  // The export keeps the event loop waiting: the wizard is drawn again now, not with the closed
-  // file dialog's picture left on it.
+  // An export of few points handles no events on its way: the wizard is drawn again now, not with
+  // the closed file dialog's picture left on it.
   repaint();
   m_outputPath = path;
   utList_C<vrkLine_C*> lines;

@@ -1,5 +1,6 @@
 #include "wayfarn/ui/photos/CImgViewer.h"
 
+#include <QMetaObject>
 #include <QPainter>
 
 #include "CPhoto.h"
@@ -11,6 +12,10 @@ CImgViewer::CImgViewer(QWidget* parent) : QWidget(parent), m_clrBack(palette().c
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+CImgViewer::~CImgViewer() {
+  if (m_decoder.joinable()) m_decoder.join();
+}
+
 void CImgViewer::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const CPhoto* photo = CPhotoManager::GetInstance().GetCurrentPhoto();
@@ -18,11 +23,33 @@ void CImgViewer::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
     return;
   }
-  const QImage image = photo->GetCachedImage();
+  const QImage image = photo->CachedImageIfReady();
   painter.fillRect(rect(), m_clrBack);
+  if (image.isNull()) {
+    DecodeLater(*photo);
+    return;
+  }
   const PictureFit_S fit = FitPicture(size(), image.size());
   if (fit.IsEmpty()) return;
   PaintFrame(painter, fit.picture, fit.border, Qt::white);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(fit.picture, image);
+}
+
+void CImgViewer::DecodeLater(const CPhoto& photo) {
+  if (m_decoding) return;
+  // The decode before has ended: its last step was to hand its end to this thread.
+  if (m_decoder.joinable()) m_decoder.join();
+  m_decoding = true;
+  m_decoder = std::thread([this, decode = CPhoto::CacheDecode(photo)]() mutable {
+    // A photo that cannot be decoded is not asked again until the viewer paints anew.
+    const bool decoded = !decode.Run().isNull();
+    QMetaObject::invokeMethod(
+        this,
+        [this, decoded] {
+          m_decoding = false;
+          if (decoded) update();
+        },
+        Qt::QueuedConnection);
+  });
 }

@@ -3,14 +3,21 @@
 #include <QColor>
 #include <QWidget>
 
+#include <thread>
+
+class CPhoto;
+
 // Paints the photo manager's current photo, whatever it is at paint time: scaled to fit with its
 // shape kept, centred on the background colour and framed by a white border. Without a current
-// photo, or with one that cannot be decoded, only the background shows.
+// photo, or with one that cannot be decoded, only the background shows. A photo whose picture is
+// not decoded yet shows the background until a worker of the viewer has decoded it.
 class CImgViewer : public QWidget {
   Q_OBJECT
 
  public:
   explicit CImgViewer(QWidget* parent = nullptr);
+  // Waits for a decode under way.
+  ~CImgViewer() override;
 
   void SetBackColor(const QColor& color) { m_clrBack = color; }
   // Repaints with the then current photo.
@@ -20,5 +27,11 @@ class CImgViewer : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Decodes the photo's picture into the photo cache on the worker and paints again once it is
+  // there; while a decode is under way, its end paints again, which asks for the then current one.
+  void DecodeLater(const CPhoto& photo);
+
   QColor m_clrBack;
+  std::thread m_decoder;
+  bool m_decoding = false;
 };

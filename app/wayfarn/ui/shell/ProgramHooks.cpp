@@ -22,9 +22,11 @@ void InstallProgramHooks(CTorvaneApp& app) {
   CPhotoManager::GetInstance().SetMessageHook([&app](const std::u16string& text) {
     XMessageBox(app.Frame(), text.c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop, nullptr);
   });
-  // Photo files are read, trips opened and saves stored, on a worker behind the progress window.
+  // Photo files are read, trips opened, saves stored and folders deleted, on a worker behind the
+  // progress window.
   CPhotoManager::GetInstance().SetPhotoRun(OnOwnPhotoRunner());
   TripMgr::Instance().SetOpenRun(CPDlgThread::StoreRun(LoadLangString(IDS_OPENING_TRIP).GetStr()));
+  TripMgr::Instance().SetDeleteRun(CPDlgThread::StoreRun(LoadLangString(IDS_REMOVING_FILES).GetStr()));
   TripMgr::Instance().SetStoreRun(
       CPDlgThread::StoreRun(LoadLangString(IDS_SAVE_TRIP).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
   prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -486,18 +487,14 @@ TEST_F(CPDlgThreadTest, TasksHandedOverByAfterWorkTasksRunToo) {
   }
 }
 
-// File work that is not to be cut short: no Cancel, the text says what runs, the GUI thread's
-// events go on meanwhile.
-TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGoOn) {
-  std::atomic<bool> checked{false};
-  bool sawDialog = false;
-  QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] {
+// Looks at the window of a run to its end once it shows: its text, no Cancel, the busy bar.
+void ProbeToItsEndWindow(QTimer& probe, const QString& text, std::atomic<bool>& checked, bool& sawDialog) {
+  QObject::connect(&probe, &QTimer::timeout, [text, &checked, &sawDialog] {
     CPDlgThread* running = CPDlgThread::Running();
     CPDlg* dialog = running != nullptr ? running->Dialog() : nullptr;
     if (dialog == nullptr || !dialog->isVisible() || checked) return;
     sawDialog = true;
-    EXPECT_EQ(dialog->textLine1()->text(), QStringLiteral("Saving the trip"));
+    EXPECT_EQ(dialog->textLine1()->text(), text);
     EXPECT_FALSE(dialog->cancelButton()->isVisible());
     const QProgressBar* bar = dialog->findChild<QProgressBar*>();
     ASSERT_NE(bar, nullptr);
@@ -505,6 +502,15 @@ TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGo
     checked = true;
   });
   probe.start(10);
+}
+
+// File work that is not to be cut short: no Cancel, the text says what runs, the GUI thread's
+// events go on meanwhile.
+TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGoOn) {
+  std::atomic<bool> checked{false};
+  bool sawDialog = false;
+  QTimer probe;
+  ProbeToItsEndWindow(probe, QStringLiteral("Saving the trip"), checked, sawDialog);
   const QThread* gui = QThread::currentThread();
   bool onWorker = false;
   CPDlgThread::RunToItsEnd(u"Saving the trip", [&] {
@@ -512,6 +518,23 @@ TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGo
     waitUntil(checked);
   });
   EXPECT_TRUE(onWorker);
+  EXPECT_TRUE(sawDialog);
+}
+
+// Work that reads what the GUI thread owns runs on that thread behind the same window, and its
+// blocks let the events come meanwhile run.
+TEST_F(CPDlgThreadTest, WorkRunHereToItsEndHandlesTheEventsBetweenItsBlocks) {
+  std::atomic<bool> checked{false};
+  bool sawDialog = false;
+  QTimer probe;
+  ProbeToItsEndWindow(probe, QStringLiteral("Exporting"), checked, sawDialog);
+  const QThread* gui = QThread::currentThread();
+  bool onGui = false;
+  CPDlgThread::RunHereToItsEnd(u"Exporting", [&](const std::function<void()>& betweenBlocks) {
+    onGui = QThread::currentThread() == gui;
+    while (!checked) betweenBlocks();
+  });
+  EXPECT_TRUE(onGui);
   EXPECT_TRUE(sawDialog);
 }
 

@@ -63,6 +63,10 @@ TEST_F(PhotoPaintTest, TheViewerFitsThePictureWithItsBorder) {
     photos().SetCurrentPhoto(photo);
     CImgViewer viewer;
     viewer.SetBackColor(Qt::black);
+    // The first paint decodes nothing: the viewer's worker does, and the paint after shows it.
+    const QPoint centre(c.client.width() / 2, c.client.height() / 2);
+    EXPECT_TRUE(Near(Paint(viewer, c.client).pixel(centre), kBlack)) << c.name;
+    ASSERT_TRUE(waitFor([&] { return !photo->CachedImageIfReady().isNull(); })) << c.name;
     const QImage image = Paint(viewer, c.client);
     for (const Probe& probe : c.probes) {
       const QRgb pixel = image.pixel(probe.at);
