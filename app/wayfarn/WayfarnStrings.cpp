@@ -94,7 +94,10 @@ constexpr utLangStringRow_S kStrings[] = {
      u"or a second name of another file), so it could not keep a second Wayfarn from opening the trip. "
      u"Remove that file and open the trip again.",
      nullptr},
-    {IDS_REPLACE_PROJECT, u"Do you want to replace project %s?", nullptr},
+    {IDS_REPLACE_PROJECT,
+     u"A trip named %s exists. Replace it with the trip of this file? Its tracks, photos and files are deleted; "
+     u"No keeps it and adds the file's trip under another name.",
+     nullptr},
     {IDS_ERR_DELETE_LOCKED, u"Can not delete project %s. Files locked by other applications", nullptr},
     {IDS_ERR_WRITE_EXPORT, u"Failed to write the file %s: %s.", nullptr},
     {IDS_EXPORT_INCOMPLETE, u"the export did not complete", nullptr},
@@ -173,7 +176,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_EXPORT_WIZARD_TITLE, u"Welcome to Export Wizard...", nullptr},
     {IDS_DAYLIGHT_SAVING, u"Daylight Saving Time", nullptr},
     {IDS_TRIPS_TREE, u"Trips Tree  -  (%d trips)", nullptr},
-    {IDS_REMOVE_CURRENT_TRIP, u"Remove current trip - %s?", nullptr},
+    {IDS_REMOVE_CURRENT_TRIP, u"Delete the open trip %s? Its tracks, photos and files are deleted.", nullptr},
     {IDS_NEW_TRIP, u"New Trip", nullptr},
     {IDS_RENAME_TRIP, u"Rename Trip", nullptr},
     {IDS_SAVE_TRIP, u"Save Trip", nullptr},
