@@ -6,21 +6,24 @@ constexpr double kCellShape = 0.75;
 
 }  // namespace
 
-PhotoStripGeometry_C::PhotoStripGeometry_C(const QSize& client) : m_client(client) {
+PhotoStripGeometry_C::PhotoStripGeometry_C(const QSize& client, int photosBefore) : m_client(client) {
   if (client.height() <= 2 * kThumbnailMargin || client.width() <= 2 * kThumbnailMargin) return;
   m_cellWidth = static_cast<int>(client.height() / kCellShape);
   if (m_cellWidth <= 0) return;
-  m_perSide = (client.width() / 2 - m_cellWidth / 2) / m_cellWidth + 1;
+  const int wholeLeft = (client.width() / 2 - m_cellWidth / 2) / m_cellWidth;
+  m_perSide = wholeLeft + 1;
+  // The first photo's cell then starts less than a cell from the strip's left end.
+  if (photosBefore != kCentred && photosBefore < wholeLeft) m_shift = wholeLeft - photosBefore;
 }
 
 QRect PhotoStripGeometry_C::Cell(int offset) const {
-  const int left = m_client.width() / 2 - m_cellWidth / 2 + offset * m_cellWidth;
+  const int left = m_client.width() / 2 - m_cellWidth / 2 + (offset - m_shift) * m_cellWidth;
   return QRect(left, 0, m_cellWidth, m_client.height());
 }
 
 int PhotoStripGeometry_C::ClickStep(int x) const {
   if (!HasCells()) return 0;
-  const int centre = m_client.width() / 2;
+  const int centre = m_client.width() / 2 - m_shift * m_cellWidth;
   const int moved = x < centre ? x - m_cellWidth / 2 : x + m_cellWidth / 2;
   return (moved - centre) / m_cellWidth;
 }

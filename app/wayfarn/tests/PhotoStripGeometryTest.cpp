@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "wayfarn/PictureFit.h"
 
 TEST(PhotoStripGeometryTest, CellsAndClicks) {
@@ -16,6 +18,32 @@ TEST(PhotoStripGeometryTest, CellsAndClicks) {
   };
   const Case cases[] = {{350, 0}, {300, 0}, {404, 0}, {405, 1}, {470, 1}, {515, 2}, {295, -1}, {240, -1}, {0, -3}};
   for (const Case& c : cases) EXPECT_EQ(strip.ClickStep(c.x), c.step) << c.x;
+}
+
+// With fewer photos before the current one than whole cells to its left, the strip moves left by
+// whole cells so that it starts at the first photo; clicks follow the cells.
+TEST(PhotoStripGeometryTest, FewPhotosBeforeTheCurrentOneStartTheStripAtTheFirst) {
+  struct Case {
+    int before;
+    QRect current;
+    int after;
+  };
+  // 700 x 83: cells of 110, two whole cells left of the centred one at 295.
+  const Case cases[] = {{0, QRect(75, 0, 110, 83), 5},
+                        {1, QRect(185, 0, 110, 83), 4},
+                        {2, QRect(295, 0, 110, 83), 3},
+                        {9, QRect(295, 0, 110, 83), 3},
+                        {PhotoStripGeometry_C::kCentred, QRect(295, 0, 110, 83), 3}};
+  for (const Case& c : cases) {
+    const PhotoStripGeometry_C strip(QSize(700, 83), c.before);
+    EXPECT_EQ(strip.Cell(0), c.current) << c.before;
+    EXPECT_EQ(strip.CellsAfter(), c.after) << c.before;
+    EXPECT_EQ(strip.ClickStep(c.current.center().x()), 0) << c.before;
+    EXPECT_EQ(strip.ClickStep(c.current.right() + 60), 1) << c.before;
+    if (c.before >= 0) EXPECT_GE(strip.Cell(-std::min(c.before, 2)).left(), 0) << c.before;
+  }
+  // The first photo current: a click on the third cell from the left steps two photos on.
+  EXPECT_EQ(PhotoStripGeometry_C(QSize(700, 83), 0).ClickStep(75 + 2 * 110 + 55), 2);
 }
 
 TEST(PhotoStripGeometryTest, ThumbnailSizesKeepTheShape) {
