@@ -6,8 +6,8 @@
 // The cells of the photo strip: 4:3 cells as high as the strip, the current photo's cell centred
 // and as many neighbour cells on each side as reach the strip's ends. A strip no larger than its
 // 2-pixel margins has no cells. Told how many photos come before the current one, a strip whose
-// left part they do not fill starts at the first photo (whole cells moved left) rather than after
-// black cells, unlike a strip always centred on its current photo.
+// left part they do not fill starts with the first photo at its left end rather than after a black
+// gap, unlike a strip always centred on its current photo.
 class PhotoStripGeometry_C {
  public:
   static constexpr int kCentred = -1;
@@ -18,7 +18,7 @@ class PhotoStripGeometry_C {
   // Neighbour cells drawn on each side of a centred strip; a strip moved left draws as many more
   // after the current one.
   int CellsPerSide() const { return m_perSide; }
-  int CellsAfter() const { return m_perSide + m_shift; }
+  int CellsAfter() const;
   // The cell offset cells from the current one (negative: to the left).
   QRect Cell(int offset) const;
   // Cells from the current one to the cell of a click at x (negative: to the left), truncated
@@ -41,5 +41,5 @@ class PhotoStripGeometry_C {
   QSize m_client;
   int m_cellWidth = 0;
   int m_perSide = 0;
-  int m_shift = 0;  // whole cells the strip is moved left by
+  int m_shift = 0;  // pixels the cells are moved left by
 };

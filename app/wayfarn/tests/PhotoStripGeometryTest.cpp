@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "wayfarn/PictureFit.h"
 
@@ -20,30 +19,31 @@ TEST(PhotoStripGeometryTest, CellsAndClicks) {
   for (const Case& c : cases) EXPECT_EQ(strip.ClickStep(c.x), c.step) << c.x;
 }
 
-// With fewer photos before the current one than whole cells to its left, the strip moves left by
-// whole cells so that it starts at the first photo; clicks follow the cells.
+// With fewer photos before the current one than fill the strip's left part, the cells move left
+// so that the first photo's cell starts at the strip's left end; clicks follow the cells.
 TEST(PhotoStripGeometryTest, FewPhotosBeforeTheCurrentOneStartTheStripAtTheFirst) {
   struct Case {
     int before;
     QRect current;
     int after;
   };
-  // 700 x 83: cells of 110, two whole cells left of the centred one at 295.
-  const Case cases[] = {{0, QRect(75, 0, 110, 83), 5},
-                        {1, QRect(185, 0, 110, 83), 4},
-                        {2, QRect(295, 0, 110, 83), 3},
+  // 700 x 83: cells of 110, the centred one at 295.
+  const Case cases[] = {{0, QRect(0, 0, 110, 83), 6},
+                        {1, QRect(110, 0, 110, 83), 5},
+                        {2, QRect(220, 0, 110, 83), 4},
+                        {3, QRect(295, 0, 110, 83), 3},
                         {9, QRect(295, 0, 110, 83), 3},
                         {PhotoStripGeometry_C::kCentred, QRect(295, 0, 110, 83), 3}};
   for (const Case& c : cases) {
     const PhotoStripGeometry_C strip(QSize(700, 83), c.before);
     EXPECT_EQ(strip.Cell(0), c.current) << c.before;
     EXPECT_EQ(strip.CellsAfter(), c.after) << c.before;
+    EXPECT_GE(strip.Cell(c.after).right(), 699) << c.before << ": the cells reach the right end";
     EXPECT_EQ(strip.ClickStep(c.current.center().x()), 0) << c.before;
     EXPECT_EQ(strip.ClickStep(c.current.right() + 60), 1) << c.before;
-    if (c.before >= 0) EXPECT_GE(strip.Cell(-std::min(c.before, 2)).left(), 0) << c.before;
   }
   // The first photo current: a click on the third cell from the left steps two photos on.
-  EXPECT_EQ(PhotoStripGeometry_C(QSize(700, 83), 0).ClickStep(75 + 2 * 110 + 55), 2);
+  EXPECT_EQ(PhotoStripGeometry_C(QSize(700, 83), 0).ClickStep(2 * 110 + 55), 2);
 }
 
 TEST(PhotoStripGeometryTest, ThumbnailSizesKeepTheShape) {

@@ -91,8 +91,8 @@ TEST_F(PhotoPaintTest, WithNothingToDrawOnlyTheBackgroundShows) {
   }
 }
 
-// Two photos on a strip of room for six: the strip starts at the first photo (no black cells
-// before it) whichever is current, and is black after the last.
+// Two photos on a strip of room for six: the strip starts with the first photo at its left end
+// (no black gap before it) whichever is current, and is black after the last.
 TEST_F(PhotoPaintTest, TheStripStartsAtTheFirstPhotoAndIsBlackAfterTheLast) {
   const std::vector<CPhoto*> list = {AddPainted("a.jpg", {400, 300}, Qt::red), AddPainted("b.jpg", {400, 300}, Qt::red)};
   CPhotoListWnd strip;
@@ -103,11 +103,10 @@ TEST_F(PhotoPaintTest, TheStripStartsAtTheFirstPhotoAndIsBlackAfterTheLast) {
     const QImage band = Paint(strip, client);
     const PhotoStripGeometry_C geometry(client, current);
     const QRect first = geometry.Cell(-current);
-    EXPECT_LT(first.left(), geometry.CellWidth()) << current;
+    EXPECT_EQ(first.left(), 0) << current;
     EXPECT_TRUE(Near(band.pixel(first.center().x(), y), kRed)) << current;
     EXPECT_TRUE(Near(band.pixel(geometry.Cell(1 - current).center().x(), y), kRed)) << current;
     EXPECT_TRUE(Near(band.pixel(geometry.Cell(2 - current).center().x(), y), kBlack)) << current;
-    EXPECT_TRUE(Near(band.pixel(first.left() / 2, y), kBlack)) << current;
   }
 }
 
