@@ -12,10 +12,15 @@
 // inline_store_total_ms), as without the program's store run. BM_OpenLargeTrip: the open of the
 // same trip of 1,000,000 points as the trip manager opens it, run before the saves; beside it the
 // same open with its file work on the interface thread (inline_open_gap_ms, inline_open_total_ms).
-// BM_OpenLargeTripAfterKill: the same open after a kill that left every placemark renamed and
-// unsaved, whose offer is answered Yes. BM_ExportTripArchive: File > Export Trip File of the same
-// trip. BM_ExportTracksGpx: the GPX export of the same trip's 20 tracks as Export Track writes
-// them; beside it the same file written on the interface thread without a turn of its loop
+// BM_OpenTripWithUndatedPhotos: the open of a trip of 1,000 points and 100 photos that neither
+// their EXIF nor exiftool (the 80 ms stand-in, finding no shot time) gives a time, as the trip
+// manager opens it first after a start (the run's memory of the tool's reads emptied before each);
+// tool_runs counts the tool's runs per open (the trip stored each photo, so an open that reads
+// nothing it stored runs it 0 times).
+// BM_OpenLargeTripAfterKill: the same open of the large trip after a kill that left every placemark
+// renamed and unsaved, whose offer is answered Yes. BM_ExportTripArchive: File > Export Trip File of
+// the same trip. BM_ExportTracksGpx: the GPX export of the same trip's 20 tracks as Export Track
+// writes them; beside it the same file written on the interface thread without a turn of its loop
 // (inline_export_gap_ms, inline_export_total_ms), as the export ran before it kept its window
 // painting.
 //
@@ -53,6 +58,7 @@
 #include "wayfarn/ui/shell/CTorvaneApp.h"
 #include "wayfarn/ui/shell/CmyPOIDoc.h"
 #include "Environment.h"
+#include "ExifReadCache.h"
 #include "ExifToolRunner.h"
 #include "GuiGapProbe.h"
 #include "PageSchemes.h"
@@ -221,7 +227,9 @@ class WayfarnRun {
 // reading did not; each run is noted in the calls file.
 class SlowExifTool {
  public:
-  explicit SlowExifTool(const fs::path& folder) : m_tool(folder / "exiftool"), m_calls(folder / "calls") {
+  // findsTime false: the tool finds no shot time either (the photo stays undated).
+  explicit SlowExifTool(const fs::path& folder, bool findsTime = true)
+      : m_tool(folder / "exiftool"), m_calls(folder / "calls") {
     fs::create_directories(folder);
     std::ofstream(m_tool)
         << "#!/bin/sh\n"
@@ -230,8 +238,9 @@ class SlowExifTool {
         << "'\n"
            "sleep 0.08\n"
            "for last; do :; done\n"
-           "printf 'Date/Time Original              : 2010:05:01 08:00:00\\n' > \"${last%.*}.exif\"\n"
-           "echo '    1 output files created'\n";
+        << (findsTime ? "printf 'Date/Time Original              : 2010:05:01 08:00:00\\n' > \"${last%.*}.exif\"\n"
+                      : "printf 'Image Width                     : 640\\n' > \"${last%.*}.exif\"\n")
+        << "echo '    1 output files created'\n";
     fs::permissions(m_tool, fs::perms::owner_all);
     SetExifToolProgram(Q(m_tool));
   }
@@ -312,6 +321,48 @@ void BM_AddFilesWithoutShotTimes(benchmark::State& state) {
   state.counters["tool_runs"] = iteration > 0 ? toolRuns / iteration : 0.0;
 }
 BENCHMARK(BM_AddFilesWithoutShotTimes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_OpenTripWithUndatedPhotos(benchmark::State& state) {
+  WayfarnRun run("unpainted-undated-photos", 1, 1000, 10);
+  if (!run.Started()) {
+    state.SkipWithError("Wayfarn did not start with its trip");
+    return;
+  }
+  const SlowExifTool tool(run.Path("tool"), false);
+  const QStringList files = PlainPhotos(run.Path("photos"), kPhotos);
+  run.Frame().Dialogs().openFiles = [files](const QString&) { return files; };
+  Gaps added;
+  if (files.size() != kPhotos || !run.Measure(kCmdAddFromFiles, added) ||
+      CPhotoManager::GetInstance().GetPhotoCount() != kPhotos || !run.Document().SaveProject()) {
+    state.SkipWithError("the trip with its photos could not be made");
+    return;
+  }
+  const utWString_C name = TripMgr::Instance().GetProjectName();
+  GapTotals totals;
+  int opens = 0;
+  double toolRuns = 0;
+  for (auto _ : state) {
+    // As the first open after a start: the run has read no photo yet.
+    ExifReadCache::Instance().Clear();
+    const int runsBefore = tool.Runs();
+    Gaps gaps;
+    bool opened = false;
+    run.MeasureCall([&] { opened = run.Document().OpenProject(name); }, gaps);
+    if (!opened || CPhotoManager::GetInstance().GetPhotoCount() != kPhotos) {
+      state.SkipWithError("the trip did not open with its photos");
+      break;
+    }
+    state.SetIterationTime(gaps.totalMs / 1e3);
+    totals.Add(gaps);
+    toolRuns += tool.Runs() - runsBefore;
+    ++opens;
+  }
+  if (!run.Unexpected().empty()) state.SkipWithError(("unexpected windows: " + run.Unexpected()).c_str());
+  totals.Report(state);
+  state.counters["photos"] = kPhotos;
+  state.counters["tool_runs"] = opens > 0 ? toolRuns / opens : 0.0;
+}
+BENCHMARK(BM_OpenTripWithUndatedPhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The large trip's program, shared by the open, the save and the export; main ends it before the application.
 std::unique_ptr<WayfarnRun>& LargeTripSlot() {

@@ -1,26 +1,33 @@
 #include "wayfarn/PhotoStripGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kCellShape = 0.75;
 
 }  // namespace
 
-PhotoStripGeometry_C::PhotoStripGeometry_C(const QSize& client) : m_client(client) {
+PhotoStripGeometry_C::PhotoStripGeometry_C(const QSize& client, int photosBefore) : m_client(client) {
   if (client.height() <= 2 * kThumbnailMargin || client.width() <= 2 * kThumbnailMargin) return;
   m_cellWidth = static_cast<int>(client.height() / kCellShape);
   if (m_cellWidth <= 0) return;
-  m_perSide = (client.width() / 2 - m_cellWidth / 2) / m_cellWidth + 1;
+  const int centredLeft = client.width() / 2 - m_cellWidth / 2;
+  m_perSide = centredLeft / m_cellWidth + 1;
+  // The first photo's cell then starts at the strip's left end.
+  if (photosBefore != kCentred) m_shift = std::max(0, centredLeft - photosBefore * m_cellWidth);
 }
 
+int PhotoStripGeometry_C::CellsAfter() const { return m_perSide + (m_shift + m_cellWidth - 1) / std::max(m_cellWidth, 1); }
+
 QRect PhotoStripGeometry_C::Cell(int offset) const {
-  const int left = m_client.width() / 2 - m_cellWidth / 2 + offset * m_cellWidth;
+  const int left = m_client.width() / 2 - m_cellWidth / 2 + offset * m_cellWidth - m_shift;
   return QRect(left, 0, m_cellWidth, m_client.height());
 }
 
 int PhotoStripGeometry_C::ClickStep(int x) const {
   if (!HasCells()) return 0;
-  const int centre = m_client.width() / 2;
+  const int centre = m_client.width() / 2 - m_shift;
   const int moved = x < centre ? x - m_cellWidth / 2 : x + m_cellWidth / 2;
   return (moved - centre) / m_cellWidth;
 }

@@ -5,19 +5,24 @@
 
 // The cells of the photo strip: 4:3 cells as high as the strip, the current photo's cell centred
 // and as many neighbour cells on each side as reach the strip's ends. A strip no larger than its
-// 2-pixel margins has no cells.
+// 2-pixel margins has no cells. Told how many photos come before the current one, a strip whose
+// left part they do not fill starts with the first photo at its left end rather than after a black
+// gap, unlike a strip always centred on its current photo.
 class PhotoStripGeometry_C {
  public:
-  explicit PhotoStripGeometry_C(const QSize& client);
+  static constexpr int kCentred = -1;
+  explicit PhotoStripGeometry_C(const QSize& client, int photosBefore = kCentred);
 
   bool HasCells() const { return m_cellWidth > 0; }
   int CellWidth() const { return m_cellWidth; }
-  // Neighbour cells drawn on each side.
+  // Neighbour cells drawn on each side of a centred strip; a strip moved left draws as many more
+  // after the current one.
   int CellsPerSide() const { return m_perSide; }
-  // The cell offset cells from the centre one (negative: to the left).
+  int CellsAfter() const;
+  // The cell offset cells from the current one (negative: to the left).
   QRect Cell(int offset) const;
-  // Cells from the centre one to the cell of a click at x (negative: to the left), truncated
-  // toward zero after moving x half a cell away from the centre; 0 without cells.
+  // Cells from the current one to the cell of a click at x (negative: to the left), truncated
+  // toward zero after moving x half a cell away from the current cell's centre; 0 without cells.
   int ClickStep(int x) const;
   // The size of a photo's thumbnail: it fits the 4:3 shape of the strip less 2 pixels on every
   // side, as high as that when the photo is at least 3:4 high, else as wide as the cell shape.
@@ -36,4 +41,5 @@ class PhotoStripGeometry_C {
   QSize m_client;
   int m_cellWidth = 0;
   int m_perSide = 0;
+  int m_shift = 0;  // pixels the cells are moved left by
 };

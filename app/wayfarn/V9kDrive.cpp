@@ -90,3 +90,11 @@ utWString_C V9kDrive::SessionDisplayName(const utWString_C& baseName) {
                               name.substr(4, 2) + u" Run" + name.substr(6);
   return utWString_C(text.c_str());
 }
+
+utWString_C V9kDrive::ListedName(const utWString_C& path) {
+  std::u16string text(path.GetStr(), static_cast<size_t>(path.GetLength()));
+  const size_t slash = text.find_last_of(u"/\\");
+  if (slash != std::u16string::npos) text.erase(0, slash + 1);
+  text.resize(text.size() > 4 ? text.size() - 4 : 0);
+  return SessionDisplayName(utWString_C(text.c_str()));
+}

@@ -28,4 +28,7 @@ class V9kDrive {
   // "2010-05-12 Run01" of the base name "10051201": the century is always 20. A base name shorter
   // than the six date digits is shown as it stands.
   static utWString_C SessionDisplayName(const utWString_C& baseName);
+  // The name a session file is listed by: the display name of its file name without the folder and
+  // the extension.
+  static utWString_C ListedName(const utWString_C& path);
 };

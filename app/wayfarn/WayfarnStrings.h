@@ -355,6 +355,10 @@ enum WayfarnStringId : uint32_t {
   IDS_OPENING_TRIP = 23474,
   IDS_EXPORTING_TRACKS = 23475,
   IDS_REMOVING_FILES = 23476,
+  // The two engines of the map page, both built into the program.
+  IDS_ENGINE_BUILT_IN = 23521,
+  IDS_ENGINE_COMPATIBLE = 23522,
+  IDS_EXPORT_HTML_STOPPED = 23523,
   IDS_ERR_NOT_IMAGE = 23395,
   IDS_ICON_BUTTON = 23396,
   // The project manager.

@@ -318,7 +318,10 @@ bool CPhotoManager::ReloadFromProject() {
   const bool ended = ReadThrough(
       [&stored, cameraTimeBias, displayTimeBias](const PhotoProgress_F& progress, const Decoded_F& decoded) {
         const int32_t n = static_cast<int32_t>(stored.size());
-        for (int32_t i = 0; i < n && ReportEntry(i, n, stored[i].path, progress); ++i) {
+        // The trip's photos live in its working copy: the progress names the photo, not that folder.
+        for (int32_t i = 0; i < n && ReportEntry(i, n, std::filesystem::path(stored[i].path).filename().u16string(),
+                                                 progress);
+             ++i) {
           DecodedFile file;
           file.photo =
               std::make_unique<CPhoto>(stored[i].path, cameraTimeBias, displayTimeBias, nullptr, nullptr);

@@ -29,6 +29,7 @@
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/TripMgr.h"
+#include "wayfarn/V9kDrive.h"
 #include "XMessageBox.h"
 #include "cmdOutcome.h"
 #include "wayfarn/commands/prjCmdObj.h"
@@ -121,10 +122,10 @@ std::vector<fs::path> Paths(const std::vector<utWString_C>& texts) {
   return paths;
 }
 
-// "\n<file>: <what>." on the lines of a notice.
+// "\n<file>: <what>." on the lines of a notice, the file by the name the log list shows.
 void AppendFileLine(utWString_C& lines, const utWString_C& file, const utWString_C& what) {
   lines.Append(u"\n");
-  lines.Append(file.GetStr());
+  lines.Append(V9kDrive::ListedName(file).GetStr());
   lines.Append(u": ");
   lines.Append(what.GetStr());
   lines.Append(u".");
@@ -238,7 +239,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog(utList_C<vrkLine_C*>& lines, bool selectTracks
       const utWString_C& path = chosen[i];
       if (readInstead[i] >= 0) {
         const utWString_C& read = chosen[static_cast<size_t>(readInstead[i])];
-        AppendFileLine(partly, path, FormatLangString(LoadLangString(IDS_LOG_COPY_OF).GetStr(), {read}));
+        AppendFileLine(partly, path, FormatLangString(LoadLangString(IDS_LOG_COPY_OF).GetStr(), {V9kDrive::ListedName(read)}));
         continue;
       }
       utWString_C reason;

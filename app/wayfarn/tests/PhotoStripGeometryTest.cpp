@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "wayfarn/PictureFit.h"
 
 TEST(PhotoStripGeometryTest, CellsAndClicks) {
@@ -16,6 +17,33 @@ TEST(PhotoStripGeometryTest, CellsAndClicks) {
   };
   const Case cases[] = {{350, 0}, {300, 0}, {404, 0}, {405, 1}, {470, 1}, {515, 2}, {295, -1}, {240, -1}, {0, -3}};
   for (const Case& c : cases) EXPECT_EQ(strip.ClickStep(c.x), c.step) << c.x;
+}
+
+// With fewer photos before the current one than fill the strip's left part, the cells move left
+// so that the first photo's cell starts at the strip's left end; clicks follow the cells.
+TEST(PhotoStripGeometryTest, FewPhotosBeforeTheCurrentOneStartTheStripAtTheFirst) {
+  struct Case {
+    int before;
+    QRect current;
+    int after;
+  };
+  // 700 x 83: cells of 110, the centred one at 295.
+  const Case cases[] = {{0, QRect(0, 0, 110, 83), 6},
+                        {1, QRect(110, 0, 110, 83), 5},
+                        {2, QRect(220, 0, 110, 83), 4},
+                        {3, QRect(295, 0, 110, 83), 3},
+                        {9, QRect(295, 0, 110, 83), 3},
+                        {PhotoStripGeometry_C::kCentred, QRect(295, 0, 110, 83), 3}};
+  for (const Case& c : cases) {
+    const PhotoStripGeometry_C strip(QSize(700, 83), c.before);
+    EXPECT_EQ(strip.Cell(0), c.current) << c.before;
+    EXPECT_EQ(strip.CellsAfter(), c.after) << c.before;
+    EXPECT_GE(strip.Cell(c.after).right(), 699) << c.before << ": the cells reach the right end";
+    EXPECT_EQ(strip.ClickStep(c.current.center().x()), 0) << c.before;
+    EXPECT_EQ(strip.ClickStep(c.current.right() + 60), 1) << c.before;
+  }
+  // The first photo current: a click on the third cell from the left steps two photos on.
+  EXPECT_EQ(PhotoStripGeometry_C(QSize(700, 83), 0).ClickStep(2 * 110 + 55), 2);
 }
 
 TEST(PhotoStripGeometryTest, ThumbnailSizesKeepTheShape) {

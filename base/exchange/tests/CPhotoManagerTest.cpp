@@ -332,13 +332,20 @@ TEST_F(CPhotoManagerTest, AReloadStoppedPartWayKeepsThePhotosNotReadWithTheirRec
   ASSERT_TRUE(IsAutoBound(poi));
 
   int reports = 0;
-  manager_->SetPhotoRun([&reports](const CPhotoManager::PhotoWork_F& work) {
-    work([&reports](int32_t, const char16_t*) { return ++reports == 1; },
+  std::u16string firstText;
+  manager_->SetPhotoRun([&reports, &firstText](const CPhotoManager::PhotoWork_F& work) {
+    work([&reports, &firstText](int32_t, const char16_t* text) {
+           if (reports == 0) firstText = text;
+           return ++reports == 1;
+         },
          [](const std::function<void()>& block) { block(); });
     return false;
   });
   EXPECT_FALSE(manager_->ReloadFromProject());
   EXPECT_EQ(reports, 2) << "the read stopped at the second photo";
+  // The progress names the photo, not the folder it lives in.
+  EXPECT_TRUE(firstText.ends_with(u" first.jpg")) << utToUtf8(firstText);
+  EXPECT_EQ(firstText.find(u'/'), std::u16string::npos) << utToUtf8(firstText);
   ASSERT_EQ(manager_->GetPhotoCount(), 2);
   const CPhoto* read = manager_->FindPhoto(first);
   ASSERT_NE(read, nullptr);

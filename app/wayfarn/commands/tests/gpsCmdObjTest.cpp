@@ -47,8 +47,8 @@ TEST_F(gpsCmdObjTest, ReadingFilesStoresEachLogWithoutOverwritingAnotherSession)
   EXPECT_TRUE(messages_.empty());
 }
 
-// Every file is read; one message names each file that gave no track and why, and only the files
-// that gave tracks are stored in the trip.
+// Every file is read; one message names each file that gave no track (by the name the log list
+// shows) and why, and only the files that gave tracks are stored in the trip.
 TEST_F(gpsCmdObjTest, FilesWithoutTrackAreAllToldAndNotStored) {
   const std::vector<utWString_C> paths = {Log("a.BIN", Session(5, k20100512)), Log("b.BIN", "short"),
                                           Log("e.BIN", ""), Log("c.BIN", Session(5, k20100512 + 100))};
@@ -56,10 +56,8 @@ TEST_F(gpsCmdObjTest, FilesWithoutTrackAreAllToldAndNotStored) {
   const cmdResult_S* outcome = commands().ReadLog(lines, false, true, &paths);
   EXPECT_EQ(outcome->status, 2);
   EXPECT_EQ(testsupport::JsonText(outcome->result), " { \"return\" : \"false\" } ");
-  const auto file = [&](size_t i) { return utToUtf8(std::u16string_view(paths[i].GetStr())); };
-  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file(1) +
-                                                ": it is shorter than one log record (64 bytes).\n" +
-                                                file(2) + ": it is empty."});
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\nb: it is shorter than one log record (64 bytes).\n"
+                                                "e: it is empty."});
   EXPECT_EQ(LineCount(), 2) << "the good files' tracks stay";
   EXPECT_TRUE(fs::exists(Working() / "a.BIN"));
   EXPECT_FALSE(fs::exists(Working() / "b.BIN"));
@@ -69,12 +67,11 @@ TEST_F(gpsCmdObjTest, FilesWithoutTrackAreAllToldAndNotStored) {
 
 // Whole records of garbage: the message names the file and says that no record gave a point.
 TEST_F(gpsCmdObjTest, AGarbageFileIsToldWithItsNameAndTheReason) {
-  const std::vector<utWString_C> paths = {Log("junk.BIN", std::string(640, '\x01'))};
+  const std::vector<utWString_C> paths = {Log("10051201.BIN", std::string(640, '\x01'))};
   utList_C<vrkLine_C*> lines;
   EXPECT_EQ(commands().ReadLog(lines, false, true, &paths)->status, 2);
-  const std::string file = utToUtf8(std::u16string_view(paths[0].GetStr()));
-  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file +
-                                                ": none of its records has a position and a time."});
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n2010-05-12 Run01: none of its records has a "
+                                                "position and a time."});
 }
 
 // Random bytes decode to a few records with a position and a time, years apart: the file is named
@@ -83,7 +80,7 @@ TEST_F(gpsCmdObjTest, RandomBytesAreNamedAsNoLogAndOfferNoTrack) {
   std::mt19937 random(7);
   std::string bytes(3000, '\0');
   for (char& byte : bytes) byte = static_cast<char>(random());
-  const std::vector<utWString_C> paths = {Log("random.BIN", bytes)};
+  const std::vector<utWString_C> paths = {Log("10051202.BIN", bytes)};
   int offered = 0;
   commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>&) {
     offered += lines.GetCount();
@@ -94,12 +91,11 @@ TEST_F(gpsCmdObjTest, RandomBytesAreNamedAsNoLogAndOfferNoTrack) {
   commands().SetTrackChooser(nullptr);
   EXPECT_EQ(offered, 0);
   EXPECT_EQ(LineCount(), 0);
-  const std::string file = utToUtf8(std::u16string_view(paths[0].GetStr()));
   EXPECT_EQ(messages_,
-            std::vector<std::string>{"Read Log Fail!\n\n" + file +
+            std::vector<std::string>{"Read Log Fail!\n\n2010-05-12 Run02"
                                      ": it is no log: its records with a position and a time lie alone, "
                                      "hours or years apart."});
-  EXPECT_FALSE(fs::exists(Working() / "random.BIN"));
+  EXPECT_FALSE(fs::exists(Working() / "10051202.BIN"));
 }
 
 // A log whose tracks the user left all unticked is not stored in the trip; the lines left out
@@ -144,13 +140,14 @@ TEST_F(gpsCmdObjTest, TheTrackChooserKeepsTheTickedLinesAndTheFirstPageComesForw
 
 // A session beside its copies (one whole, one cut short) gives its tracks once, from its whole
 // file, which alone is stored; a file whose last record is cut gives the records before it. One
-// notice names each file that gave no track and each one that was not read whole.
+// notice names each file that gave no track and each one that was not read whole, each by the name the
+// log list shows.
 TEST_F(gpsCmdObjTest, ASessionReadTwiceGivesItsTracksOnceAndWhatWasLeftOutIsNamed) {
   const std::string whole = Session(6, k20100512);
   const std::string cut = Session(4, k20100512 + 9000);
   const std::vector<utWString_C> paths = {
-      Log("0512 (1).BIN", whole.substr(0, 5 * 64 + 32)), Log("0512 - Copy.BIN", whole),
-      Log("0512.BIN", whole), Log("0513.BIN", cut.substr(0, 3 * 64 + 10)), Log("junk.BIN", "short")};
+      Log("10051201 (1).BIN", whole.substr(0, 5 * 64 + 32)), Log("10051201 - Copy.BIN", whole),
+      Log("10051201.BIN", whole), Log("10051301.BIN", cut.substr(0, 3 * 64 + 10)), Log("junk.BIN", "short")};
   std::vector<size_t> offered;
   commands().SetTrackChooser([&](utList_C<vrkLine_C*>& lines, std::vector<bool>& ticked) {
     for (utListNode_S* pos = lines.GetHeadPosition(); pos;) {
@@ -166,17 +163,15 @@ TEST_F(gpsCmdObjTest, ASessionReadTwiceGivesItsTracksOnceAndWhatWasLeftOutIsName
   commands().SetTrackChooser(nullptr);
   EXPECT_EQ(offered, (std::vector<size_t>{6, 3}));
   EXPECT_EQ(LineCount(), 2);
-  const auto file = [&](size_t i) { return utToUtf8(std::u16string_view(paths[i].GetStr())); };
-  const std::string copyOf = ": it is a copy of " + file(1) + " or of its start; that file was read instead.";
-  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\n" + file(4) +
-                                                ": it is shorter than one log record (64 bytes).\n\n"
-                                                "Some of the logs were not read whole:\n\n" +
-                                                file(0) + copyOf + "\n" + file(2) + copyOf + "\n" + file(3) +
-                                                ": the last record is cut short and was left out."});
-  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "0512 - Copy.BIN"), whole);
-  EXPECT_FALSE(fs::exists(Working() / "0512 (1).BIN"));
-  EXPECT_FALSE(fs::exists(Working() / "0512.BIN"));
-  EXPECT_TRUE(fs::exists(Working() / "0513.BIN"));
+  const std::string copyOf = ": it is a copy of 2010-05-12 Run01 - Copy or of its start; that file was read instead.";
+  EXPECT_EQ(messages_, std::vector<std::string>{"Read Log Fail!\n\njunk: it is shorter than one log record (64 bytes).\n\n"
+                                                "Some of the logs were not read whole:\n\n"
+                                                "2010-05-12 Run01 (1)" + copyOf + "\n2010-05-12 Run01" + copyOf +
+                                                "\n2010-05-13 Run01: the last record is cut short and was left out."});
+  EXPECT_EQ(testsupport::TempDir::readFile(Working() / "10051201 - Copy.BIN"), whole);
+  EXPECT_FALSE(fs::exists(Working() / "10051201 (1).BIN"));
+  EXPECT_FALSE(fs::exists(Working() / "10051201.BIN"));
+  EXPECT_TRUE(fs::exists(Working() / "10051301.BIN"));
 }
 
 TEST_F(gpsCmdObjTest, ConfigJournalTextsReplayToTheSameRequest) {

@@ -139,8 +139,9 @@ void CTrackListDlg::Refresh(bool force) {
     m_refreshPending = true;
     return;
   }
-  // The rebuilt grid keeps the focused track (a unit or time-zone change must not lose it).
-  const vrkLine_C* focused = m_grid->GetFocusedTrack();
+  // The rebuilt grid keeps the focused track (a unit or time-zone change must not lose it); rows
+  // that were stale keep the track chosen meanwhile.
+  const vrkLine_C* focused = m_grid->GetFocusedTrack() ? m_grid->GetFocusedTrack() : m_slider->GetTrack();
   m_grid->Rebuild();
   m_grid->FocusTrack(focused);
   vrkLine_C* line = m_grid->GetFocusedTrack();
@@ -149,6 +150,15 @@ void CTrackListDlg::Refresh(bool force) {
   UpdatePlayControls();
   UpdateRemoveButton();
   m_refreshPending = false;
+}
+
+void CTrackListDlg::SetTabContainer(QTabWidget* container, int index) {
+  m_container = container;
+  m_index = index;
+  // A page made current by the program gets no focus event while its window is not active.
+  connect(container, &QTabWidget::currentChanged, this, [this](int current) {
+    if (current == m_index && m_refreshPending) Refresh(true);
+  });
 }
 
 void CTrackListDlg::focusInEvent(QFocusEvent* event) {

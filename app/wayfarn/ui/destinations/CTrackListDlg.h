@@ -32,11 +32,9 @@ class CTrackListDlg : public QWidget {
   explicit CTrackListDlg(QWidget* parent = nullptr);
   ~CTrackListDlg() override;
 
-  // The tab container and the page index the dialog is shown under.
-  void SetTabContainer(QTabWidget* container, int index) {
-    m_container = container;
-    m_index = index;
-  }
+  // The tab container and the page index the dialog is shown under; a refresh left pending runs
+  // when that page becomes the current one.
+  void SetTabContainer(QTabWidget* container, int index);
   // Asks before tracks are removed; true for Yes. By default a message box.
   void SetConfirm(std::function<bool(const QString& text)> confirm) { m_confirm = std::move(confirm); }
 

@@ -18,7 +18,6 @@
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/TripMgr.h"
-#include "XMessageBox.h"
 
 namespace {
 
@@ -103,7 +102,9 @@ void CMediaPropDlg::RemoveSelectedMedia() {
   if (m_mediaGrid == nullptr) return;
   const std::vector<CMediaFile*> items = m_mediaGrid->GetSelectedMedia();
   if (items.empty()) return;
-  if (AskUser(LoadLangString(IDS_DELETE_SELECTION), XMB::kIconQuestion | XMB::kYesNo) != XMB::kIdYes) return;
+  std::vector<utWString_C> names;
+  for (const CMediaFile* item : items) names.emplace_back(item->GetFileName().c_str());
+  if (!AskDeleteNamed(names)) return;
   for (CMediaFile* item : items) CPhotoManager::GetInstance().RemoveMedia(item);
   Refresh(false);
   ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, nullptr, 0});

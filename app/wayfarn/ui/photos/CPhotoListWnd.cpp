@@ -63,12 +63,12 @@ void CPhotoListWnd::paintEvent(QPaintEvent* /*event*/) {
     return;
   }
   painter.fillRect(rect(), Qt::black);
-  const PhotoStripGeometry_C geometry(size());
-  if (!geometry.HasCells()) return;
-  WaitCursor wait;
   const auto& photos = manager.Photos();
   const int centre = IndexOf(photos, current);
   if (centre < 0) return;
+  const PhotoStripGeometry_C geometry(size(), centre);
+  if (!geometry.HasCells()) return;
+  WaitCursor wait;
   const int inset = PhotoStripGeometry_C::kCurrentInset;
   const QImage thumbnail = FindOrMakeThumbnail(*current);
   const QRect picture =
@@ -77,7 +77,7 @@ void CPhotoListWnd::paintEvent(QPaintEvent* /*event*/) {
   PaintFrame(painter, picture, kFrameWidth, kFrameColor);
   const int count = static_cast<int>(photos.size());
   const int neighbour = PhotoStripGeometry_C::kNeighbourInset;
-  for (int i = 1; i <= geometry.CellsPerSide(); ++i) {
+  for (int i = 1; i <= geometry.CellsAfter(); ++i) {
     for (int offset : {-i, i}) {
       const int index = centre + offset;
       if (index < 0 || index >= count) continue;
@@ -90,8 +90,12 @@ void CPhotoListWnd::paintEvent(QPaintEvent* /*event*/) {
 
 void CPhotoListWnd::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
-  if (event->button() != Qt::LeftButton || CPhotoManager::GetInstance().GetCurrentPhoto() == nullptr) return;
-  emit clicked(PhotoStripGeometry_C(size()).ClickStep(event->position().toPoint().x()));
+  CPhotoManager& manager = CPhotoManager::GetInstance();
+  if (event->button() != Qt::LeftButton || manager.GetCurrentPhoto() == nullptr) return;
+  const int current = IndexOf(manager.Photos(), manager.GetCurrentPhoto());
+  // The cells as painted: a strip whose current photo has few before it starts at the first.
+  const PhotoStripGeometry_C geometry(size(), current < 0 ? PhotoStripGeometry_C::kCentred : current);
+  emit clicked(geometry.ClickStep(event->position().toPoint().x()));
 }
 
 void CPhotoListWnd::wheelEvent(QWheelEvent* event) { event->accept(); }

@@ -6,9 +6,11 @@
 
 #include "CPhoto.h"
 #include "CPhotoManager.h"
+#include "DeleteQuestion.h"
 #include "wayfarn/PhotoGridCells.h"
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/WayfarnHubCodes.h"
+#include "wayfarn/WayfarnStrings.h"
 #include "XMessageBox.h"
 #include "utMsgHub.h"
 #include "utProgramHubs.h"
@@ -68,6 +70,12 @@ void CPhotoPageWnd::ShowCurrent(bool force) { ShowPhoto(CPhotoManager::GetInstan
 int CPhotoPageWnd::AskUser(const utWString_C& text, uint32_t style) const {
   if (m_ask) return m_ask(text, style);
   return static_cast<int>(XMessageBox(window(), text.GetStr(), kWayfarnAppName, style) & ~XMB::kCheckBoxMask);
+}
+
+bool CPhotoPageWnd::AskDeleteNamed(const std::vector<utWString_C>& names) const {
+  const utWString_C question = DeleteQuestionText(IDS_DELETE_SELECTION, names);
+  if (m_ask) return m_ask(question, XMB::kIconQuestion | XMB::kYesNo | XMB::kDefaultButton2) == XMB::kIdYes;
+  return AskDefaultNo(window(), kWayfarnAppName, question);
 }
 
 void CPhotoPageWnd::focusInEvent(QFocusEvent* event) {

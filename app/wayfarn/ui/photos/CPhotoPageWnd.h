@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "utMsgHub.h"
 #include "utWString.h"
@@ -67,6 +68,8 @@ class CPhotoPageWnd : public QWidget {
   // Shows the manager's current item: the photo pages their current photo.
   virtual void ShowCurrent(bool force);
   int AskUser(const utWString_C& text, uint32_t style) const;
+  // The delete question naming each thing that goes, No the default; true for Yes.
+  bool AskDeleteNamed(const std::vector<utWString_C>& names) const;
 
   void focusInEvent(QFocusEvent* event) override;
 

@@ -15,7 +15,6 @@
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/TripMgr.h"
-#include "XMessageBox.h"
 
 namespace {
 
@@ -74,7 +73,9 @@ void CPhotoPropDlg::RemoveSelectedPhotos() {
   if (m_photoGrid == nullptr) return;
   const std::vector<CPhoto*> photos = m_photoGrid->GetSelectedPhotos();
   if (photos.empty()) return;
-  if (AskUser(LoadLangString(IDS_DELETE_SELECTION), XMB::kIconQuestion | XMB::kYesNo) != XMB::kIdYes) return;
+  std::vector<utWString_C> names;
+  for (const CPhoto* photo : photos) names.emplace_back(photo->GetFileName().c_str());
+  if (!AskDeleteNamed(names)) return;
   for (CPhoto* photo : photos) CPhotoManager::GetInstance().RemovePhoto(photo);
   Refresh(false);
   ObjectChangedMsg::Send(HubId(), {kTripObjectEdited, nullptr, 0});

@@ -60,8 +60,8 @@ COptionsDlg::COptionsDlg(QWidget* parent)
       m_groupUnit(new QLabel(this)),
       m_mapGroup(new QGroupBox(this)),
       m_china(new QCheckBox(this)),
-      m_chrome(new QRadioButton(QStringLiteral("Chrome"), this)),
-      m_explorer(new QRadioButton(QStringLiteral("Internet Explorer"), this)),
+      m_chrome(new QRadioButton(this)),
+      m_explorer(new QRadioButton(this)),
       m_languageGroup(new QGroupBox(this)),
       m_languageLabel(new QLabel(this)),
       m_language(new QComboBox(this)) {
@@ -190,6 +190,9 @@ void COptionsDlg::LoadTexts() {
   m_groupUnit->setText(LangText(IDS_METERS));
   m_mapGroup->setTitle(LangText(IDS_GOOGLE_MAP));
   m_china->setText(LangText(IDS_CHINA_GOOGLE_MAP));
+  // Both engines are the program's own web view; no browser of another system is named.
+  m_chrome->setText(LangText(IDS_ENGINE_BUILT_IN));
+  m_explorer->setText(LangText(IDS_ENGINE_COMPATIBLE));
   m_languageGroup->setTitle(LangText(IDS_DISPLAY_LANGUAGE));
   m_languageLabel->setText(LangText(IDS_PREFERRED_LANGUAGE));
   m_ok->setText(LangText(IDS_OK));

@@ -6,6 +6,7 @@
 
 #include "CPDlgThread.h"
 #include "CPhotoManager.h"
+#include "DeleteQuestion.h"
 #include "wayfarn/CRegistrySetting.h"
 #include "wayfarn/DescriptionMove.h"
 #include "wayfarn/DestinationMgr.h"
@@ -89,6 +90,12 @@ int CmyPOIDoc::AskUser(const utWString_C& text, uint32_t style, QWidget* owner) 
                           ~XMB::kCheckBoxMask);
 }
 
+bool CmyPOIDoc::AskBeforeDeleting(const utWString_C& question) const {
+  if (m_ask) return m_ask(question, XMB::kIconQuestion | XMB::kYesNo | XMB::kDefaultButton2) == XMB::kIdYes;
+  QWidget* owner = QApplication::activeWindow();
+  return AskDefaultNo(owner ? owner : m_mainWindow.data(), kWayfarnAppName, question);
+}
+
 void CmyPOIDoc::SetModifiedFlag(bool modified) {
   m_modified = modified;
   // A confirmed edit reaches the working copy at once, for the next start should this run be killed.
@@ -124,8 +131,7 @@ bool CmyPOIDoc::CreateProject(const utWString_C& name, const utWString_C& templa
   TripMgr& workspace = TripMgr::Instance();
   // Replacing deletes the trip of that name: only when the user says so.
   if (flag && templateName.IsEmpty() && workspace.ProjectExists(name) &&
-      AskUser(FormatLangString(LoadLangString(IDS_REPLACE_TRIP).GetStr(), {name}),
-              XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk) {
+      !AskBeforeDeleting(FormatLangString(LoadLangString(IDS_REPLACE_TRIP).GetStr(), {name}))) {
     return false;
   }
   WaitCursor wait;
@@ -217,8 +223,7 @@ bool CmyPOIDoc::RenameProject(const utWString_C& oldName, const utWString_C& new
 bool CmyPOIDoc::AskRemoveCurrent(const utWString_C& name) {
   const utWString_C activeName = TripMgr::Instance().GetProjectName();
   if (activeName.IsEmpty() || !SameText(name, activeName)) return true;
-  return AskUser(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}),
-                 XMB::kIconQuestion | XMB::kOkCancel) == XMB::kIdOk;
+  return AskBeforeDeleting(FormatLangString(LoadLangString(IDS_REMOVE_CURRENT_TRIP).GetStr(), {activeName}));
 }
 
 bool CmyPOIDoc::DeleteProject(const utWString_C& name, bool notify) {
@@ -246,8 +251,7 @@ utWString_C CmyPOIDoc::ImportArchive(const utWString_C& archivePath, bool flag) 
   TripImportHooks_S hooks;
   if (flag) {
     hooks.askReplace = [this](const utWString_C& name) {
-      return AskUser(FormatLangString(LoadLangString(IDS_REPLACE_PROJECT).GetStr(), {name}),
-                     XMB::kIconQuestion | XMB::kYesNo) == XMB::kIdYes;
+      return AskBeforeDeleting(FormatLangString(LoadLangString(IDS_REPLACE_PROJECT).GetStr(), {name}));
     };
     hooks.deleteFailed = [this](const utWString_C& name) {
       AskUser(FormatLangString(LoadLangString(IDS_ERR_DELETE_LOCKED).GetStr(), {name}), XMB::kIconInformation | XMB::kOk);

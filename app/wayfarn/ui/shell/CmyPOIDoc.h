@@ -72,6 +72,8 @@ class CmyPOIDoc : public QObject, public TripMgr::Document_V, public TravelDocum
   // The box belongs to the given window, else to the active one, else to the main window (the
   // boxes of the start, before any window is active, open over it).
   int AskUser(const utWString_C& text, uint32_t style, QWidget* owner = nullptr) const;
+  // A question whose Yes deletes the user's data: No the default, also for Escape and the close box.
+  bool AskBeforeDeleting(const utWString_C& question) const;
   void SetMainWindow(QWidget* window) { m_mainWindow = window; }
 
  signals:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
@@ -230,8 +232,9 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
     frame.Pages()->setCurrentIndex(CMainFrame::kPhotoViewPage);
     CPhotoListWnd* strip = frame.PhotoView()->Strip();
     for (auto [cells, shown] : std::initializer_list<std::pair<int, CPhoto*>>{{1, photos[1]}, {1, photos[2]}, {-2, photos[0]}}) {
-      const PhotoStripGeometry_C geometry(strip->size());
-      const QPointF at(strip->width() / 2 + cells * geometry.CellWidth(), strip->height() / 2);
+      // The cell as the strip lays it out: three photos start at its left end.
+      const int current = static_cast<int>(std::find(photos.begin(), photos.end(), manager.GetCurrentPhoto()) - photos.begin());
+      const QPointF at(PhotoStripGeometry_C(strip->size(), current).Cell(cells).center());
       for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, strip->mapToGlobal(at), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

@@ -84,9 +84,12 @@ void CExportHtmlDlg::Export() {
     written = HtmlPageExport::Write(singleFile, path, m_tracks, m_photos, m_photoSize);
   }
   if (!written) {
-    // Nothing to tell after a Cancel of the photo copies.
+    // A write that failed says why; one that was stopped (its Cancel, or a close of the program
+    // while it ran) says that the page is not there.
     const utWString_C& failure = prjCmdObj_C::Instance().LastWriteFailure();
-    if (!failure.IsEmpty()) m_hooks.tell(LangQString(failure));
+    m_hooks.tell(LangQString(failure.IsEmpty() ? FormatLangString(LoadLangString(IDS_EXPORT_HTML_STOPPED).GetStr(),
+                                                                  {utWString_C(path.toStdU16String().c_str())})
+                                               : failure));
     return;
   }
   accept();

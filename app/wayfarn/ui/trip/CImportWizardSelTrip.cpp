@@ -85,6 +85,8 @@ void CImportWizardSelTrip::ShowMode() {
 }
 
 void CImportWizardSelTrip::OnSetActive() {
+  // The trips as they are now: an earlier Next may have made one.
+  FillTrips();
   Wizard()->SetWizardButtons(CTripWizard::kNext | CTripWizard::kDisabledFinish);
 }
 
@@ -124,6 +126,11 @@ bool CImportWizardSelTrip::OnWizardNext() {
     return false;
   }
   if (!PrepareTrip()) return false;
+  // The trip just made is an existing one now, should the page be shown again.
+  if (m_mode == kNewTrip) {
+    FillTrips();
+    SetMode(kExistingTrip);
+  }
   Wizard()->SetWizardButtons(CTripWizard::kNext | CTripWizard::kDisabledFinish);
   return m_wizard->ReadTracks();
 }

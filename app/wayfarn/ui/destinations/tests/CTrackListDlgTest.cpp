@@ -274,6 +274,30 @@ TEST_F(CTrackListDlgTest, AHiddenPageRefreshesWhenItGetsTheFocus) {
   EXPECT_EQ(dialog->Grid()->Model()->rowCount(), 3);
 }
 
+// A trip opened while another page is shown (the old trip's rows gone with it) fills the rows,
+// the column titles and the replay controls as soon as the program makes the page current, with no
+// focus event (its window is not the active one then).
+TEST_F(CTrackListDlgTest, ATripOpenedUnderAnotherPageIsShownWhenThePageBecomesCurrent) {
+  QTabWidget tabs;
+  auto* dialog = new CTrackListDlg;
+  tabs.addTab(new QWidget, QStringLiteral("Photo List"));
+  tabs.addTab(dialog, QStringLiteral("Track List"));
+  dialog->SetTabContainer(&tabs, 1);
+  tabs.setCurrentIndex(0);
+  HubLog hub;
+  GetPrjMsgHub().Broadcast(hub.Id(), kPrjHubProjectClosed);
+  GetPrjMsgHub().Broadcast(hub.Id(), kHubTripChanged);
+  ASSERT_EQ(dialog->Grid()->Model()->rowCount(), 0);
+  tabs.setCurrentIndex(1);
+  EXPECT_FALSE(dialog->IsRefreshPending());
+  EXPECT_EQ(dialog->Grid()->Model()->rowCount(), 2);
+  for (int column = 0; column < TrackListModel::kColumnCount; ++column)
+    EXPECT_FALSE(dialog->Grid()->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty())
+        << "column " << column;
+  EXPECT_EQ(dialog->Grid()->GetFocusedTrack(), first);
+  EXPECT_TRUE(dialog->PlayButton()->isEnabled());
+}
+
 // A trip that closes takes its rows along at once, on a hidden page too: the next trip's load
 // runs the events before the new trip is announced.
 TEST_F(CTrackListDlgTest, TheRowsGoWithTheTripThatCloses) {

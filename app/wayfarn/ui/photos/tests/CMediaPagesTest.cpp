@@ -91,8 +91,12 @@ TEST_F(CMediaPagesTest, RemovingTwoAsksOnceThenTellsTheChangeAndTheList) {
   CMediaListDlg list;
   CMediaPropDlg page;
   int asked = 0;
-  page.SetAsk([&](const utWString_C&, uint32_t) {
+  std::u16string question;
+  uint32_t style = 0;
+  page.SetAsk([&](const utWString_C& text, uint32_t asStyle) {
     ++asked;
+    question = text.GetStr();
+    style = asStyle;
     return XMB::kIdYes;
   });
   page.SetMediaGrid(list.Grid());
@@ -102,6 +106,9 @@ TEST_F(CMediaPagesTest, RemovingTwoAsksOnceThenTellsTheChangeAndTheList) {
   heard_.clear();
   page.RemoveButton()->click();
   EXPECT_EQ(asked, 1);
+  // The question names what goes and defaults to No.
+  EXPECT_EQ(question, u"Are you sure you want to delete selection(s)?\n\n\"a.avi\"\n\"b.avi\"");
+  EXPECT_EQ(style & XMB::kDefaultButtonMask, XMB::kDefaultButton2);
   EXPECT_EQ(photos().GetMediaCount(), 0);
   std::vector<int32_t> codes;
   for (const HeardMessage& message : heard_)

@@ -40,9 +40,13 @@ class CPhotoMgrDlgTest : public PhotoPagesFixture {
   }
   // Types into the comment box as the user does.
   void Type(const QString& text) { pane_->CommentBox()->setPlainText(text); }
-  QPoint StripPoint(int cells) const {
-    const PhotoStripGeometry_C geometry(pane_->Strip()->size());
-    return {pane_->Strip()->width() / 2 + cells * geometry.CellWidth(), pane_->Strip()->height() / 2};
+  // The centre of the cell that many cells from the current photo's, as the strip lays them out.
+  QPoint StripPoint(int cells) {
+    int current = 0;
+    while (current < photos().GetPhotoCount() &&
+           photos().Photos()[static_cast<size_t>(current)].get() != photos().GetCurrentPhoto())
+      ++current;
+    return PhotoStripGeometry_C(pane_->Strip()->size(), current).Cell(cells).center();
   }
 
   std::vector<CPhoto*> list_;

@@ -45,8 +45,10 @@ TEST_F(CPhotoPropDlgTest, RemovingThreeSelectedPhotosAsksOnceAndTellsOnce) {
   list.show();
   CPhotoPropDlg page;
   std::vector<std::string> asked;
-  page.SetAsk([&](const utWString_C& text, uint32_t) {
+  uint32_t style = 0;
+  page.SetAsk([&](const utWString_C& text, uint32_t asStyle) {
     asked.push_back(QString::fromStdU16String(std::u16string(text.GetStr(), text.GetLength())).toStdString());
+    style = asStyle;
     return XMB::kIdYes;
   });
   page.SetPhotoGrid(list.Grid());
@@ -57,7 +59,10 @@ TEST_F(CPhotoPropDlgTest, RemovingThreeSelectedPhotosAsksOnceAndTellsOnce) {
   ASSERT_TRUE(page.RemoveButton()->isEnabled());
   heard_.clear();
   page.RemoveButton()->click();
-  EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to delete selection(s)?"}));
+  // The question names what goes and defaults to No.
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "Are you sure you want to delete selection(s)?\n\n\"a.jpg\"\n\"b.jpg\"\n\"c.jpg\""}));
+  EXPECT_EQ(style & XMB::kDefaultButtonMask, XMB::kDefaultButton2);
   EXPECT_EQ(photos().GetPhotoCount(), 0);
   EXPECT_EQ(Count(kPrjHubObjectChanged), 1);
   ASSERT_EQ(Count(kHubPhotosChanged), 1);

@@ -95,20 +95,22 @@ TEST_F(PhotoPaintTest, WithNothingToDrawOnlyTheBackgroundShows) {
   }
 }
 
-TEST_F(PhotoPaintTest, TheStripFramesTheCurrentPhotoAndLeavesTheEndsBlack) {
+// Two photos on a strip of room for six: the strip starts with the first photo at its left end
+// (no black gap before it) whichever is current, and is black after the last.
+TEST_F(PhotoPaintTest, TheStripStartsAtTheFirstPhotoAndIsBlackAfterTheLast) {
   const std::vector<CPhoto*> list = {AddPainted("a.jpg", {400, 300}, Qt::red), AddPainted("b.jpg", {400, 300}, Qt::red)};
   CPhotoListWnd strip;
   const QSize client(700, 83);
-  const PhotoStripGeometry_C geometry(client);
-  for (size_t current = 0; current < list.size(); ++current) {
-    photos().SetCurrentPhoto(photos().Photos()[current].get());
+  const int y = client.height() / 2;
+  for (int current = 0; current < static_cast<int>(list.size()); ++current) {
+    photos().SetCurrentPhoto(photos().Photos()[static_cast<size_t>(current)].get());
     const QImage band = Paint(strip, client);
-    const int centre = client.width() / 2;
-    EXPECT_TRUE(Near(band.pixel(centre, client.height() / 2), kRed)) << current;
-    const int left = centre - geometry.CellWidth();
-    const int right = centre + geometry.CellWidth();
-    EXPECT_TRUE(Near(band.pixel(left, client.height() / 2), current == 0 ? kBlack : kRed)) << current;
-    EXPECT_TRUE(Near(band.pixel(right, client.height() / 2), current == 1 ? kBlack : kRed)) << current;
+    const PhotoStripGeometry_C geometry(client, current);
+    const QRect first = geometry.Cell(-current);
+    EXPECT_EQ(first.left(), 0) << current;
+    EXPECT_TRUE(Near(band.pixel(first.center().x(), y), kRed)) << current;
+    EXPECT_TRUE(Near(band.pixel(geometry.Cell(1 - current).center().x(), y), kRed)) << current;
+    EXPECT_TRUE(Near(band.pixel(geometry.Cell(2 - current).center().x(), y), kBlack)) << current;
   }
 }
 

@@ -106,6 +106,13 @@ TEST_F(COptionsDlgTest, TheStoredPhotoZoneIsSelectedExactly) {
   EXPECT_EQ(dialog.PhotoZoneBox()->currentData().toString().toStdString(), "Tokyo Standard Time");
 }
 
+// The engines are named as what they are here: the program's own web view.
+TEST_F(COptionsDlgTest, TheEnginesAreNamedAsBuiltInBrowsers) {
+  COptionsDlg dialog;
+  EXPECT_EQ(dialog.ChromeButton()->text(), QStringLiteral("Built-in browser"));
+  EXPECT_EQ(dialog.ExplorerButton()->text(), QStringLiteral("Built-in browser, compatibility mode"));
+}
+
 TEST_F(COptionsDlgTest, TheEngineAndTheLanguageStayAfterCancel) {
   CRegistrySetting::g_SetGoogleMapEngine(1);
   HubCounter engines(kHubMapEngineChanged);

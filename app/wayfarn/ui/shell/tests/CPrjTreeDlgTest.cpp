@@ -156,7 +156,7 @@ TEST_F(CPrjTreeDlgTest, EnterCommitsALabelEdit) {
 }
 
 TEST_F(CPrjTreeDlgTest, RemovingTheLastTripLeavesTheRootAndDisablesTheTripLinks) {
-  answers_ = {XMB::kIdOk, XMB::kIdOk};
+  answers_ = {XMB::kIdYes, XMB::kIdYes};
   pane_->RemoveCurrentTrip();
   EXPECT_EQ(ActiveName(), "Alps") << "the neighbour opens";
   EXPECT_EQ(asked_.size(), 1u);

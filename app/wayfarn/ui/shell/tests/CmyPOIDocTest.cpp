@@ -70,21 +70,27 @@ TEST_F(CmyPOIDocTest, RenamingAfterAFailedSaveTellsAndKeepsTheName) {
   EXPECT_TRUE(document_->IsModified());
 }
 
-// An import that replaces the open trip asks before closing it; Cancel keeps it open, tells that
-// it could not be deleted and the import takes a numbered name.
+// An import that replaces the open trip asks before closing it; No keeps it open, tells that it
+// could not be deleted and the import takes a numbered name. Both questions default to No.
 TEST_F(CmyPOIDocTest, ImportReplacingTheOpenTripAsksBeforeClosingIt) {
   MakeTrip("Alps");
   const std::string archive = (tempPath() / "Alps.oxm").string();
   ASSERT_TRUE(document_->ExportArchive(Wide("Alps"), Wide(archive)));
   ASSERT_TRUE(document_->OpenProject(Wide("Alps")));
-  answers_ = {XMB::kIdYes, XMB::kIdCancel};
+  answers_ = {XMB::kIdYes, XMB::kIdNo};
   EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps2");
-  const std::vector<std::string> asked = {"Do you want to replace project Alps?", "Remove current trip - Alps?",
-                                          "Can not delete project Alps. Files locked by other applications"};
+  const std::vector<std::string> asked = {
+      "A trip named Alps exists. Replace it with the trip of this file? Its tracks, photos and files are deleted; "
+      "No keeps it and adds the file's trip under another name.",
+      "Delete the open trip Alps? Its tracks, photos and files are deleted.",
+      "Can not delete project Alps. Files locked by other applications"};
   EXPECT_EQ(asked_, asked);
+  ASSERT_EQ(styles_.size(), 3u);
+  EXPECT_EQ(styles_[0] & (XMB::kButtonSetMask | XMB::kDefaultButtonMask), XMB::kYesNo | XMB::kDefaultButton2);
+  EXPECT_EQ(styles_[1] & (XMB::kButtonSetMask | XMB::kDefaultButtonMask), XMB::kYesNo | XMB::kDefaultButton2);
   EXPECT_EQ(ActiveName(), "Alps");
   asked_.clear();
-  answers_ = {XMB::kIdYes, XMB::kIdOk};
+  answers_ = {XMB::kIdYes, XMB::kIdYes};
   EXPECT_EQ(Str(document_->ImportArchive(Wide(archive), true)), "Alps");
   EXPECT_EQ(asked_.size(), 2u);
   EXPECT_EQ(ActiveName(), "");
@@ -131,15 +137,16 @@ TEST_F(CmyPOIDocTest, ATripWithAPlantedLockIsToldByItsFileAndNotOpened) {
   EXPECT_EQ(ActiveName(), "");
 }
 
-TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
+TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndNoKeepsIt) {
   MakeTrip("Coast");
   ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
   ASSERT_TRUE(document_->SaveProject());
 
-  answers_ = {XMB::kIdCancel};
+  answers_ = {XMB::kIdNo};
   EXPECT_FALSE(document_->DeleteProject(Wide("Alps"), true));
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_EQ(asked_[0], "Remove current trip - Alps?");
+  EXPECT_EQ(asked_[0], "Delete the open trip Alps? Its tracks, photos and files are deleted.");
+  EXPECT_EQ(styles_[0] & (XMB::kButtonSetMask | XMB::kDefaultButtonMask), XMB::kYesNo | XMB::kDefaultButton2);
   EXPECT_TRUE(workspace().ProjectExists(Wide("Alps")));
 
   asked_.clear();
@@ -148,6 +155,7 @@ TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndCancelKeepsIt) {
   EXPECT_TRUE(asked_.empty()) << "another trip goes without a question";
   EXPECT_EQ(changes.count, 1);
 
+  answers_ = {XMB::kIdYes};
   EXPECT_TRUE(document_->DeleteProject(Wide("Alps"), false));
   EXPECT_EQ(asked_.size(), 1u);
   EXPECT_FALSE(workspace().ProjectExists(Wide("Alps")));

@@ -146,7 +146,7 @@ TEST_F(FrameUserPathTest, TheTripTreesRootLabelRenamesTheOpenTrip) {
 }
 
 // The Import Wizard's new trip named like a stored one replaces that trip only when the user says
-// so; Cancel keeps it, with everything in it, and the page stays for another name. The wizard
+// so (No the default); No keeps it, with everything in it, and the page stays for another name. The wizard
 // cancelled after the replacement takes the new, empty trip back and opens the trip open before.
 TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSaysSo) {
   MakeTrip("Coast");
@@ -165,9 +165,10 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
     int answer;
     bool stays;  // the stored trip
   };
-  const Case cases[] = {{"Cancel", XMB::kIdCancel, true}, {"OK", XMB::kIdOk, false}};
+  const Case cases[] = {{"No", XMB::kIdNo, true}, {"Yes", XMB::kIdYes, false}};
   for (const Case& c : cases) {
     asked_.clear();
+    styles_.clear();
     ShellFixture::answers_ = {c.answer};
     bool stayedOnPage = false;
     answers_.On<CImportWizard>([&](CImportWizard* wizard) {
@@ -182,6 +183,8 @@ TEST_F(FrameUserPathTest, ANewTripNamedLikeAStoredOneIsReplacedOnlyWhenTheUserSa
     Trigger(33036);
     ASSERT_FALSE(asked_.empty()) << c.what;
     EXPECT_EQ(asked_.front(), question) << c.what;
+    EXPECT_EQ(styles_.front() & (XMB::kButtonSetMask | XMB::kDefaultButtonMask), XMB::kYesNo | XMB::kDefaultButton2)
+        << c.what;
     EXPECT_TRUE(stayedOnPage) << c.what;
     EXPECT_EQ(fs::exists(kept), c.stays) << c.what;
     EXPECT_EQ(ActiveName(), "Alps") << c.what;
@@ -347,7 +350,8 @@ TEST_F(FrameUserPathTest, ACancelledImportLeavesTheTripUnmarkedAndUnchanged) {
   Trigger(33036);
   EXPECT_EQ(read, 3) << "the wizard read the two logs with tracks";
   ASSERT_EQ(answers_.messages.size(), 1u);
-  EXPECT_NE(answers_.messages[0].find("c.BIN"), std::string::npos) << answers_.messages[0];
+  // The log named as the browser listed it.
+  EXPECT_NE(answers_.messages[0].find("\n\nc: "), std::string::npos) << answers_.messages[0];
   EXPECT_EQ(lineCount(), 1);
   EXPECT_FALSE(document_->IsModified());
   EXPECT_EQ(frame_->windowTitle().toStdString(), "Alps - Wayfarn V1");

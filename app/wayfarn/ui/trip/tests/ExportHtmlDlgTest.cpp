@@ -87,4 +87,18 @@ TEST_F(ExportHtmlDlgTest, CancelWritesNothingAndAFailureIsToldWithTheDialogKept)
   EXPECT_TRUE(fs::is_directory(taken / "inner"));
 }
 
+// An export whose run was stopped (its Cancel, or the program's close while it ran) writes no page
+// and says so, naming the page; the dialog stays.
+TEST_F(ExportHtmlDlgTest, AStoppedExportSaysThatThePageWasNotWritten) {
+  const fs::path page = tempPath() / "stopped.html";
+  prjCmdObj_C::Instance().SetPageWriter([](const TripPageRequest_S&, MapPageFailure_S&) { return false; });
+  auto dialog = Start(QString::fromStdString(page.string()));
+  dialog->Export();
+  prjCmdObj_C::Instance().SetPageWriter(&WriteTripPage);
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(told_, QStringList{QStringLiteral("The HTML export was stopped before it ended: %1 was not written.")
+                                   .arg(QString::fromStdString(page.string()))});
+  EXPECT_FALSE(fs::exists(page));
+}
+
 }  // namespace

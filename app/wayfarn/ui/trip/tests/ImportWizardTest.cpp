@@ -127,6 +127,38 @@ TEST_F(ImportWizardTest, AWorkspaceWithoutTripsStartsOnANewTrip) {
   EXPECT_FALSE(wizard->TripPage()->TripList()->isEnabled());
 }
 
+// The new trip made by Next is an existing trip from then on: chosen on the page should the read
+// leave the user there, and listed and offered after Back, so that a second Next does not ask to
+// replace it.
+TEST_F(ImportWizardTest, TheNewTripMadeByNextIsOfferedAsAnExistingTripAfterwards) {
+  TripMgr::Instance().CloseProject(false);
+  photos().SetProject(nullptr, nullptr);
+  ASSERT_EQ(TripMgr::Instance().DeleteProject(utWString_C(u"Trip")), TripMgr::kOk);
+  auto wizard = Start();
+  CImportWizardSelTrip* page = wizard->TripPage();
+  wizard->PressNext();
+  ASSERT_FALSE(page->Radio(CImportWizardSelTrip::kExistingTrip)->isEnabled());
+  page->NameField()->setText(QStringLiteral("Alps"));
+  logs_ = std::vector<utWString_C>{};  // the browser closed without a log: the page stays
+  wizard->PressNext();
+  ASSERT_EQ(wizard->currentPage(), page);
+  const auto offered = [&](const char* when) {
+    EXPECT_TRUE(page->Radio(CImportWizardSelTrip::kExistingTrip)->isEnabled()) << when;
+    EXPECT_EQ(page->Mode(), CImportWizardSelTrip::kExistingTrip) << when;
+    EXPECT_TRUE(page->TripList()->isEnabled()) << when;
+    EXPECT_EQ(page->TripList()->currentText(), QStringLiteral("Alps")) << when;
+  };
+  offered("after the read that stayed");
+  logs_.reset();
+  wizard->PressNext();
+  ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+  wizard->PressBack();
+  ASSERT_EQ(wizard->currentPage(), page);
+  offered("after Back");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  wizard->reject();
+}
+
 TEST_F(ImportWizardTest, FinishKeepsTheTickedTracksCleanedAndCancelDeletesEveryTrackRead) {
   {
     auto wizard = Start();
@@ -236,7 +268,8 @@ TEST_F(ImportWizardTest, ASecondReadKeepsTheFirstReadsTracksInTheTrip) {
 
 // A real logger dump on the drive beside a copy of it that was cut short: ticking both in the log
 // browser offers the dump's tracks once, from the whole dump, and the notice names the copy; the
-// cut copy alone gives its tracks with the notice that its last record is cut.
+// cut copy alone gives its tracks with the notice that its last record is cut. The notice names the
+// files as the browser listed them.
 TEST_F(ImportWizardTest, ADumpBesideItsCutCopyOffersItsTracksOnceAndTheCutFileIsNamed) {
   std::ifstream in(std::string(LOGGER_TEST_DATA) + "/mtk_logger_m241.bin", std::ios::binary);
   const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -251,12 +284,11 @@ TEST_F(ImportWizardTest, ADumpBesideItsCutCopyOffersItsTracksOnceAndTheCutFileIs
   const Case cases[] = {
       {"the dump and its cut copy",
        {cut, whole},
-       "Some of the logs were not read whole:\n\n" + cut.string() + ": it is a copy of " + whole.string() +
-           " or of its start; that file was read instead."},
+       "Some of the logs were not read whole:\n\n2008-05-04 Run01 (1): it is a copy of 2008-05-04 Run01"
+       " or of its start; that file was read instead."},
       {"the cut copy alone",
        {cut},
-       "Some of the logs were not read whole:\n\n" + cut.string() +
-           ": the last record is cut short and was left out."},
+       "Some of the logs were not read whole:\n\n2008-05-04 Run01 (1): the last record is cut short and was left out."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
