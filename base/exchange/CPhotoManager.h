@@ -63,6 +63,8 @@ class CPhotoManager {
   void SetProject(vrkProject_C* project, vrkType_C* placeMarkType) {
     m_project = project;
     m_placeMarkType = placeMarkType;
+    // The icon's name is the project pool's.
+    m_iconName.clear();
   }
   void SetIconLookup(IconLookup_F lookup) { m_iconLookup = std::move(lookup); }
   void SetMessageHook(Message_F hook) { m_message = std::move(hook); }

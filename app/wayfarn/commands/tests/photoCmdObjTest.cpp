@@ -335,6 +335,7 @@ TEST_F(photoCmdObjTest, ShiftingTwoPhotosRebindsThoseTwoAndKeepsTheRestAndTheIco
   expectHeights("bound", true);
   EXPECT_EQ(iconCount(), 1);
 
+  const double firstPlace = static_cast<vrkPOI_C*>(walk[1]->GetBoundObject())->lon;
   commands().SetSelectedPhotos([&] { return std::vector<CPhoto*>{walk[1], walk[2]}; });
   PhotoShift_S shift;
   shift.scope = kShiftSelectedPhotos;
@@ -345,7 +346,7 @@ TEST_F(photoCmdObjTest, ShiftingTwoPhotosRebindsThoseTwoAndKeepsTheRestAndTheIco
   const std::vector<int32_t> shifted = poiIds();
   EXPECT_EQ(shifted[0], first[0]);
   EXPECT_EQ(shifted[3], first[3]);
-  EXPECT_NE(shifted[1], first[1]) << "its point is 200 m on";
+  EXPECT_NEAR(static_cast<vrkPOI_C*>(walk[1]->GetBoundObject())->lon - firstPlace, 0.002, 1e-9) << "2 minutes on";
   expectHeights("shifted", true);
   EXPECT_EQ(iconCount(), 1);
 
@@ -362,7 +363,44 @@ TEST_F(photoCmdObjTest, ShiftingTwoPhotosRebindsThoseTwoAndKeepsTheRestAndTheIco
   photos().RebindPhotos();
   EXPECT_EQ(poiIds(), shifted) << "nothing moved";
   expectHeights("reopened", false);
+  // A photo that moves now needs a placemark: it shows the stored camera icon.
+  const double placedAt = static_cast<vrkPOI_C*>(walk[3]->GetBoundObject())->lon;
+  commands().SetSelectedPhotos([&] { return std::vector<CPhoto*>{walk[3]}; });
+  ASSERT_EQ(commands().ShiftPhotoTime(shift)->status, 1);
+  commands().SetSelectedPhotos(nullptr);
+  EXPECT_NEAR(static_cast<vrkPOI_C*>(walk[3]->GetBoundObject())->lon - placedAt, 0.002, 1e-9) << "2 minutes on";
+  EXPECT_EQ(poiIds()[0], shifted[0]);
   EXPECT_EQ(iconCount(), 1) << "the stored camera icon is the one used";
+  const char16_t* icon = vrkVStyle::GetIconName(GetObjectStyle(walk[3]->GetBoundObject()));
+  EXPECT_EQ(std::u16string(icon ? icon : u""), u"camera.png");
+}
+
+// The camera icon a trip's placemarks name is in that trip's pool, also when another trip of the
+// session brought it into its own.
+TEST_F(photoCmdObjTest, EachTripsPhotoPlacemarksShowTheCameraIconOfItsOwnPool) {
+  for (const char16_t* trip : {u"First", u"Second"}) {
+    SCOPED_TRACE(QString::fromStdU16String(trip).toStdString());
+    photos().ClearAll();
+    TripMgr::Instance().CloseProject(false);
+    int32_t error = -1;
+    utWString_C name(trip);
+    project_ = TripMgr::Instance().NewProject(name, error, false);
+    ASSERT_NE(project_, nullptr) << error;
+    lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
+    photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
+    commands().AddPhotoFromFiles({utWString_C(CopyPhoto(QString::fromStdU16String(trip).toStdString() + ".jpg").u16string().c_str())});
+    ASSERT_EQ(photos().Photos().size(), 1u);
+    CPhoto& photo = *photos().Photos().front();
+    LineShape_S shape;
+    shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
+    AddLine(u"Walk", 121.0, 8, shape);
+    photos().RebindPhotos();
+    ASSERT_NE(photo.GetBoundObject(), nullptr);
+    const char16_t* icon = vrkVStyle::GetIconName(GetObjectStyle(photo.GetBoundObject()));
+    ASSERT_NE(icon, nullptr);
+    utWString_C path;
+    EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(icon)).IsEmpty()) << "in the trip's pool";
+  }
 }
 
 TEST_F(photoCmdObjTest, CommandsWithoutTheirObjectDoNothing) {
