@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -394,19 +395,25 @@ TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) 
   struct Case {
     const char* name;
     bool china;
-    // The page's path after the edit: an index of the path the page was sent, or -1 for a new
-    // vertex at `lat`/`lon`, or -2 for vertex 1 moved there.
+    // How far north of the first each point of the file lies, in 550 m: a zigzag shows every
+    // point on the page, points in a row show their ends only.
+    std::vector<int> north;
+    // The page's path after the edit: an index of the path the page was sent, or -1 for a vertex
+    // dragged or added at `lat`/`lon`.
     std::vector<int> path;
     double lat, lon;
-    // What each exported point holds: the original point's height and time (index), or none (-1).
+    // What each exported point holds: the file point's height and time (index), or none (-1).
     std::vector<int> heights, times;
     double movedMetres;
   } const cases[] = {
-      {"vertex 1 dragged where no tile is", false, {0, -2, 2, 3}, kBareLat, kBareLon, {0, -1, 2, 3}, {0, 1, 2, 3}, 0},
-      {"vertex 1 dragged onto a tile", false, {0, -2, 2, 3}, kTileLat, kTileLon, {0, -1, 2, 3}, {0, 1, 2, 3}, 321},
-      {"a vertex added", false, {0, 1, -1, 2, 3}, kBareLat, kBareLon, {0, 1, -1, 2, 3}, {0, 1, -1, 2, 3}, 0},
-      {"vertex 2 removed", false, {0, 1, 3}, 0, 0, {0, 1, 3}, {0, 1, 3}, 0},
-      {"with the China map, vertex 1 dragged", true, {0, -2, 2, 3}, 39.95, 116.45, {0, -1, 2, 3}, {0, 1, 2, 3}, 0},
+      {"vertex 1 dragged where no tile is", false, {0, 1, 0, 1}, {0, -1, 2, 3}, kBareLat, kBareLon, {0, -1, 2, 3}, {0, 1, 2, 3}, 0},
+      {"vertex 1 dragged onto a tile", false, {0, 1, 0, 1}, {0, -1, 2, 3}, kTileLat, kTileLon, {0, -1, 2, 3}, {0, 1, 2, 3}, 321},
+      {"a vertex added", false, {0, 1, 0, 1}, {0, 1, -1, 2, 3}, kBareLat, kBareLon, {0, 1, -1, 2, 3}, {0, 1, -1, 2, 3}, 0},
+      {"vertex 2 removed", false, {0, 1, 0, 1}, {0, 1, 3}, 0, 0, {0, 1, 3}, {0, 1, 3}, 0},
+      {"with the China map, vertex 1 dragged", true, {0, 1, 0, 1}, {0, -1, 2, 3}, 39.95, 116.45, {0, -1, 2, 3}, {0, 1, 2, 3}, 0},
+      // The page draws points 0, 1 and 4; 2 and 3 lie between 1 and 4, which the drag leaves.
+      {"vertex 0 dragged, the points not drawn kept", false, {0, 1, 1, 1, 1}, {-1, 1, 2}, kBareLat, kBareLon,
+       {-1, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 0},
   };
 
   testsupport::TestHttpServer server;
@@ -432,9 +439,9 @@ TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) 
       std::ofstream out(gpx);
       out << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
              "<trk><name>Hills</name><trkseg>";
-      const int heights[] = {600, 700, 800, 1000};
-      for (int i = 0; i < 4; ++i)
-        out << "<trkpt lat=\"" << lat0 + 0.005 * (i % 2) << "\" lon=\"" << lon0 + 0.01 * i << "\"><ele>" << heights[i]
+      const int heights[] = {600, 700, 800, 1000, 900};
+      for (size_t i = 0; i < c.north.size(); ++i)
+        out << "<trkpt lat=\"" << lat0 + 0.005 * c.north[i] << "\" lon=\"" << lon0 + 0.01 * i << "\"><ele>" << heights[i]
             << "</ele><time>2024-05-01T10:0" << i << ":00Z</time></trkpt>";
       out << "</trkseg></trk></gpx>";
     }
@@ -442,10 +449,10 @@ TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) 
     ASSERT_TRUE(ImportGpxPlan(gpx, *plan, routes));
     ASSERT_EQ(routes.size(), 1u);
     const std::vector<Point> before = exported("before.gpx");
-    ASSERT_EQ(before.size(), 4u);
-    ASSERT_TRUE(before[3].ele && before[3].time.size());
+    ASSERT_EQ(before.size(), c.north.size());
+    ASSERT_TRUE(before.back().ele && before.back().time.size());
 
-    // The path as the page draws it: the zigzag shows every point.
+    // The path as the page draws it.
     view.calls.clear();
     EXPECT_TRUE(view.Command(u"cmd:onInitGMap:{}"));
     QString sent;
@@ -457,7 +464,7 @@ TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) 
       const QRegularExpressionMatch m = it.next();
       page << QStringLiteral("{\"Lat\":%1,\"Lng\":%2}").arg(m.captured(1), m.captured(2));
     }
-    ASSERT_EQ(page.size(), 4) << sent.toStdString();
+    ASSERT_EQ(page.size(), 1 + *std::max_element(c.path.begin(), c.path.end())) << sent.toStdString();
     const duCoordinate_C target = c.china ? ApplyChinaOffset(duCoordinate_C(c.lon, c.lat, 0)) : duCoordinate_C(c.lon, c.lat, 0);
     const QString placed = QStringLiteral("{\"Lat\":%1,\"Lng\":%2}").arg(target.GetLat(), 0, 'f', 8).arg(target.GetLon(), 0, 'f', 8);
     QStringList edited;
