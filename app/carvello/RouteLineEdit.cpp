@@ -35,6 +35,7 @@ duCoordinate_C Grounded(const duCoordinate_C& page, bool chinaOffset) {
 struct OldPoint {
   vrkWayPoint_C* point;
   bool onPath;
+  duCoordinate_C shown;
   // The index in `shown` of the point that is this one unmoved; -1 when none is.
   ptrdiff_t kept = -1;
 };
@@ -45,14 +46,16 @@ void ApplyLineEdit(vrkLayoutHost_C* project, vrkLine_C* line, const std::vector<
                    bool chinaOffset) {
   if (!line) return;
   std::vector<OldPoint> old;
-  vrkLine::VisitWayPoints(line, [&](vrkWayPoint_C* w) { old.push_back({w, vrkPageText::IsPathPoint(line, w)}); });
+  vrkLine::VisitWayPoints(line, [&](vrkWayPoint_C* w) {
+    const bool onPath = vrkPageText::IsPathPoint(line, w);
+    old.push_back({w, onPath, onPath ? Shown(vrkWayPoint::GetCoordinate(w), chinaOffset) : duCoordinate_C()});
+  });
 
   // Each page point takes the next path point, in line order, that it lies on.
   size_t cursor = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     for (size_t j = cursor; j < old.size(); ++j) {
-      if (!old[j].onPath || !SamePlace(Shown(vrkWayPoint::GetCoordinate(old[j].point), chinaOffset), shown[i]))
-        continue;
+      if (!old[j].onPath || !SamePlace(old[j].shown, shown[i])) continue;
       old[j].kept = static_cast<ptrdiff_t>(i);
       cursor = j + 1;
       break;
@@ -60,7 +63,7 @@ void ApplyLineEdit(vrkLayoutHost_C* project, vrkLine_C* line, const std::vector<
   }
 
   // Stretch by stretch between kept points (and the line's ends): page points [from, to) and old
-  // points [first, last).
+  // points [first, j).
   vrkWayPoint_C* last = nullptr;
   const auto place = [&](const duCoordinate_C& page) {
     const duCoordinate_C c = Grounded(page, chinaOffset);

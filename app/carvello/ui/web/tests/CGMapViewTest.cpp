@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <QRegularExpression>
 
@@ -18,7 +17,6 @@
 #include "carvello/ui/web/tests/MapViewFixture.h"
 #include "carvello/PlanDeviceLabels.h"
 #include "carvello/PlanExport.h"
-#include "carvello/PlanImport.h"
 #include "carvello/PlanList.h"
 #include "carvello/PlanMapPage.h"
 #include "TestHttpServer.h"
@@ -434,20 +432,8 @@ TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) 
     CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"UseChinaGoogleMap", c.china);
     while (!plan->m_routes.empty()) plan->RemoveRoute(plan->m_routes.back().get());
     const double lat0 = c.china ? 39.9 : 0.1, lon0 = c.china ? 116.4 : 70.1;
-    const std::filesystem::path gpx = tempPath() / "hills.gpx";
-    {
-      std::ofstream out(gpx);
-      out << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
-             "<trk><name>Hills</name><trkseg>";
-      const int heights[] = {600, 700, 800, 1000, 900};
-      for (size_t i = 0; i < c.north.size(); ++i)
-        out << "<trkpt lat=\"" << lat0 + 0.005 * c.north[i] << "\" lon=\"" << lon0 + 0.01 * i << "\"><ele>" << heights[i]
-            << "</ele><time>2024-05-01T10:0" << i << ":00Z</time></trkpt>";
-      out << "</trkseg></trk></gpx>";
-    }
-    std::vector<CPlanRoute*> routes;
-    ASSERT_TRUE(ImportGpxPlan(gpx, *plan, routes));
-    ASSERT_EQ(routes.size(), 1u);
+    CPlanRoute* route = ImportTimedRoute(lat0, lon0, c.north);
+    ASSERT_NE(route, nullptr);
     const std::vector<Point> before = exported("before.gpx");
     ASSERT_EQ(before.size(), c.north.size());
     ASSERT_TRUE(before.back().ele && before.back().time.size());
@@ -470,7 +456,7 @@ TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) 
     QStringList edited;
     for (int index : c.path) edited << (index >= 0 ? page[index] : placed);
     const QString command = QStringLiteral("cmd:userUpdateLine:{\"Id\":%1,\"Distance\":0,\"PntAry\":[%2]}")
-                                .arg(routes[0]->m_pLine->GetID())
+                                .arg(route->m_pLine->GetID())
                                 .arg(edited.join(u','));
     EXPECT_TRUE(view.Command(command.toStdU16String()));
 
