@@ -91,16 +91,6 @@ bool MediaPlace(const CMediaFile& item, double& latitude, double& longitude, dou
   return FilePlace(item, true, latitude, longitude, altitude);
 }
 
-// Moves the file's own position to its place, unless it is there.
-template <class File>
-void FollowPlace(File& file, double latitude, double longitude, double altitude) {
-  double oldLatitude, oldLongitude, oldAltitude;
-  if (file.GetPosition(oldLatitude, oldLongitude, oldAltitude) && oldLatitude == latitude &&
-      oldLongitude == longitude && oldAltitude == altitude)
-    return;
-  file.SetPosition(latitude, longitude, altitude);
-}
-
 }  // namespace
 
 bool CPhotoManager::MatchByTime() {
@@ -173,20 +163,22 @@ void CPhotoManager::RebindPhotos() {
     }
     DeletePOI(poi);
   }
+  // A file that keeps its POI takes its point's position, as a placed one does: a Write GPS
+  // writes it again.
   double latitude, longitude, altitude;
   for (auto& photo : m_photos) {
     if (photo->IsManualBinding() || photo->IsMissing()) continue;
     if (!StaysAt(*photo, photo->GetBoundObject())) {
       PlacePhoto(*photo);
     } else if (photo->GetMatchedPoint() && PhotoPlace(*photo, latitude, longitude, altitude)) {
-      FollowPlace(*photo, latitude, longitude, altitude);
+      photo->SetPosition(latitude, longitude, altitude);
     }
   }
   for (auto& item : m_media) {
     if (!StaysAt(*item, item->GetBoundPOI())) {
       PlaceMedia(*item);
     } else if (MediaPlace(*item, latitude, longitude, altitude)) {
-      FollowPlace(*item, latitude, longitude, altitude);
+      item->SetPosition(latitude, longitude, altitude);
     }
   }
 }
