@@ -260,29 +260,38 @@ TEST_F(photoCmdObjTest, SelectedPhotosComeFromThePhotoList) {
 }
 
 // The trip as the program sets it up: a photo placed on its track gets a placemark that shows the
-// camera icon, which the trip's own pool now holds.
+// camera icon, which the trip's own pool now holds; so does the next trip of the session.
 TEST_F(photoCmdObjTest, APhotoPlacedOnTheTrackShowsTheCameraIcon) {
-  photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
-  commands().AddPhotoFromFiles({utWString_C(CopyPhoto("shot.jpg").u16string().c_str())});
-  ASSERT_EQ(photos().Photos().size(), 1u);
-  CPhoto& photo = *photos().Photos().front();
-  // Points a minute apart from the start of the shot's high time word: one is within minutes of it.
-  LineShape_S shape;
-  shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
-  AddLine(u"Walk", 121.0, 8, shape);
-  photos().RebindPhotos();
-  ASSERT_NE(photo.GetBoundObject(), nullptr) << "matched to the track";
-  const vrkVStyle_C* style = GetObjectStyle(photo.GetBoundObject());
-  ASSERT_NE(style, nullptr);
-  ASSERT_NE(vrkVStyle::GetIconName(style), nullptr);
-  EXPECT_EQ(std::u16string(vrkVStyle::GetIconName(style)), u"camera.png");
-  utWString_C path;
-  EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(u"camera")).IsEmpty());
+  for (const char* trip : {"Trip", "Second"}) {
+    SCOPED_TRACE(trip);
+    if (std::string(trip) != "Trip") {
+      photos().ClearAll();
+      TripMgr::Instance().CloseProject(false);
+      int32_t error = -1;
+      utWString_C name(utFromUtf8(trip).c_str());
+      project_ = TripMgr::Instance().NewProject(name, error, false);
+      ASSERT_NE(project_, nullptr) << error;
+      lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
+    }
+    photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
+    commands().AddPhotoFromFiles({utWString_C(CopyPhoto(std::string(trip) + ".jpg").u16string().c_str())});
+    ASSERT_EQ(photos().Photos().size(), 1u);
+    CPhoto& photo = *photos().Photos().front();
+    // Points a minute apart from the start of the shot's high time word: one is within minutes of it.
+    LineShape_S shape;
+    shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
+    AddLine(u"Walk", 121.0, 8, shape);
+    photos().RebindPhotos();
+    ASSERT_NE(photo.GetBoundObject(), nullptr) << "matched to the track";
+    const vrkVStyle_C* style = GetObjectStyle(photo.GetBoundObject());
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(vrkVStyle::GetIconName(style), nullptr);
+    EXPECT_EQ(std::u16string(vrkVStyle::GetIconName(style)), u"camera.png");
+    utWString_C path;
+    EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(u"camera")).IsEmpty());
+  }
 }
 
-// Photos of a walk whose track has no heights (0 m), each photo with its own height: shifting two
-// of them rebinds those two alone. The others keep their placemarks (ids and records), every photo
-// keeps its height, and the camera icon the trip holds is used again, also after a reopen.
 TEST_F(photoCmdObjTest, ShiftingTwoPhotosRebindsThoseTwoAndKeepsTheRestAndTheIcon) {
   vrkType_C* placeType = TripMgr::Instance().GetPlaceMarkType();
   photos().SetProject(project_, placeType);
@@ -373,34 +382,6 @@ TEST_F(photoCmdObjTest, ShiftingTwoPhotosRebindsThoseTwoAndKeepsTheRestAndTheIco
   EXPECT_EQ(iconCount(), 1) << "the stored camera icon is the one used";
   const char16_t* icon = vrkVStyle::GetIconName(GetObjectStyle(walk[3]->GetBoundObject()));
   EXPECT_EQ(std::u16string(icon ? icon : u""), u"camera.png");
-}
-
-// The camera icon a trip's placemarks name is in that trip's pool, also when another trip of the
-// session brought it into its own.
-TEST_F(photoCmdObjTest, EachTripsPhotoPlacemarksShowTheCameraIconOfItsOwnPool) {
-  for (const char16_t* trip : {u"First", u"Second"}) {
-    SCOPED_TRACE(QString::fromStdU16String(trip).toStdString());
-    photos().ClearAll();
-    TripMgr::Instance().CloseProject(false);
-    int32_t error = -1;
-    utWString_C name(trip);
-    project_ = TripMgr::Instance().NewProject(name, error, false);
-    ASSERT_NE(project_, nullptr) << error;
-    lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
-    photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
-    commands().AddPhotoFromFiles({utWString_C(CopyPhoto(QString::fromStdU16String(trip).toStdString() + ".jpg").u16string().c_str())});
-    ASSERT_EQ(photos().Photos().size(), 1u);
-    CPhoto& photo = *photos().Photos().front();
-    LineShape_S shape;
-    shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
-    AddLine(u"Walk", 121.0, 8, shape);
-    photos().RebindPhotos();
-    ASSERT_NE(photo.GetBoundObject(), nullptr);
-    const char16_t* icon = vrkVStyle::GetIconName(GetObjectStyle(photo.GetBoundObject()));
-    ASSERT_NE(icon, nullptr);
-    utWString_C path;
-    EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(icon)).IsEmpty()) << "in the trip's pool";
-  }
 }
 
 TEST_F(photoCmdObjTest, CommandsWithoutTheirObjectDoNothing) {
