@@ -121,8 +121,9 @@ void TripMgr::InstallFolders(const utWString_C&, const utWString_C& dataFolder) 
     const utWString_C icon(name.c_str());
     utWString_C path;
     if (!icons.GetIconPath(path, icon).IsEmpty()) return name;
-    const utWString_C imported = icons.ImportIcon(icon);
-    return imported.IsEmpty() ? std::u16string() : std::u16string(imported.GetStr());
+    // A stored trip names its icons by their files: its copy is found by its picture.
+    const utWString_C taken = icons.TakeIcon(icon);
+    return taken.IsEmpty() ? std::u16string() : std::u16string(taken.GetStr());
   });
   // A merged track's pieces are line strings of their own: the way between them was not travelled.
   CPhotoManager::GetInstance().SetPieceStarts(&TrackPieces::PieceStartFlags);

@@ -63,6 +63,8 @@ class CPhotoManager {
   void SetProject(vrkProject_C* project, vrkType_C* placeMarkType) {
     m_project = project;
     m_placeMarkType = placeMarkType;
+    // The icon's name is the project pool's.
+    m_iconName.clear();
   }
   void SetIconLookup(IconLookup_F lookup) { m_iconLookup = std::move(lookup); }
   void SetMessageHook(Message_F hook) { m_message = std::move(hook); }
@@ -168,7 +170,9 @@ class CPhotoManager {
   void GetPhotosByCamera(std::vector<CPhoto*>& list, const std::u16string& model) const;
 
   // Binding by time: matches every photo and media item to a timed track point and gives each
-  // one a POI there (or at its own position), renewing the automatic POIs.
+  // one a POI there (or at its own position). Only what the new match moves changes: a file whose
+  // POI it would find again keeps it (and follows its new point), an automatic POI that no file
+  // would find again goes, and the other files are placed anew.
   void RebindPhotos();
   void PlacePhoto(CPhoto& photo);
   void PlaceMedia(CMediaFile& item);
@@ -276,6 +280,9 @@ class CPhotoManager {
                          vrkWayPoint_C* point, bool media);
   // The POI of the project nearest to the position within the match radius, or null.
   vrkPOI_C* FindNearPOI(double latitude, double longitude) const;
+  // The photo (or media item) is bound to the POI, which is the one its place would find again.
+  bool StaysAt(const CPhoto& photo, const vrkObj_C* poi) const;
+  bool StaysAt(const CMediaFile& item, const vrkPOI_C* poi) const;
 
   std::vector<std::unique_ptr<CPhoto>> m_photos;
   std::vector<std::unique_ptr<CMediaFile>> m_media;

@@ -66,6 +66,31 @@ bool PointPosition(const vrkWayPoint_C* point, double& latitude, double& longitu
   return true;
 }
 
+// Where a photo or media item goes: its matched track point, else its own position when `own`
+// allows. A point of a track without heights holds 0 m (or none): the file's own height stays then.
+template <class File>
+bool FilePlace(const File& file, bool own, double& latitude, double& longitude, double& altitude) {
+  double ownLatitude, ownLongitude, ownAltitude;
+  const bool hasOwn = file.GetPosition(ownLatitude, ownLongitude, ownAltitude);
+  if (PointPosition(file.GetMatchedPoint(), latitude, longitude, altitude)) {
+    if (hasOwn && (altitude == 0.0 || altitude == kUnsetCoordinate)) altitude = ownAltitude;
+    return true;
+  }
+  if (!own || !hasOwn) return false;
+  latitude = ownLatitude;
+  longitude = ownLongitude;
+  altitude = ownAltitude;
+  return true;
+}
+
+bool PhotoPlace(const CPhoto& photo, double& latitude, double& longitude, double& altitude) {
+  return FilePlace(photo, photo.HasExifPosition(), latitude, longitude, altitude);
+}
+
+bool MediaPlace(const CMediaFile& item, double& latitude, double& longitude, double& altitude) {
+  return FilePlace(item, true, latitude, longitude, altitude);
+}
+
 }  // namespace
 
 bool CPhotoManager::MatchByTime() {
@@ -92,12 +117,25 @@ bool CPhotoManager::MatchByTime() {
   return true;
 }
 
+bool CPhotoManager::StaysAt(const CPhoto& photo, const vrkObj_C* poi) const {
+  double latitude, longitude, altitude;
+  return poi && photo.GetBoundObject() == poi && PhotoPlace(photo, latitude, longitude, altitude) &&
+         FindNearPOI(latitude, longitude) == poi;
+}
+
+bool CPhotoManager::StaysAt(const CMediaFile& item, const vrkPOI_C* poi) const {
+  double latitude, longitude, altitude;
+  return poi && item.GetBoundPOI() == poi && MediaPlace(item, latitude, longitude, altitude) &&
+         FindNearPOI(latitude, longitude) == poi;
+}
+
 void CPhotoManager::RebindPhotos() {
   for (auto& photo : m_photos) photo->SetKeptPOITexts({}, {});
   if (!MatchByTime()) return;
 
-  // Automatic POIs are made anew; their names and descriptions travel through the first photo
-  // bound to each.
+  // An automatic POI that no photo or media item would be placed at again goes; the others stay,
+  // with their ids and records. The names and descriptions of those that go travel through the
+  // first photo bound to each.
   utList_C<vrkPOI_C*> pois;
   m_project->GetPOIs(pois, nullptr, duGeoRect_C());
   for (utListNode_S* pos = pois.GetHeadPosition(); pos;) {
@@ -107,6 +145,12 @@ void CPhotoManager::RebindPhotos() {
     GetPhotosOfObject(poi, bound);
     // A photo whose file is away keeps its POI until it is back.
     if (std::any_of(bound.begin(), bound.end(), [](const CPhoto* p) { return p->IsMissing(); })) continue;
+    const bool photoStays = std::any_of(bound.begin(), bound.end(), [&](const CPhoto* p) {
+      return !p->IsManualBinding() && StaysAt(*p, poi);
+    });
+    const bool mediaStays =
+        std::any_of(m_media.begin(), m_media.end(), [&](const auto& item) { return StaysAt(*item, poi); });
+    if (photoStays || mediaStays) continue;
     for (CPhoto* photo : bound) {
       if (photo->IsManualBinding()) continue;
       const char16_t* name = vrkPOI::GetName(poi);
@@ -119,10 +163,24 @@ void CPhotoManager::RebindPhotos() {
     }
     DeletePOI(poi);
   }
+  // A file that keeps its POI takes its point's position, as a placed one does: a Write GPS
+  // writes it again.
+  double latitude, longitude, altitude;
   for (auto& photo : m_photos) {
-    if (!photo->IsManualBinding() && !photo->IsMissing()) PlacePhoto(*photo);
+    if (photo->IsManualBinding() || photo->IsMissing()) continue;
+    if (!StaysAt(*photo, photo->GetBoundObject())) {
+      PlacePhoto(*photo);
+    } else if (photo->GetMatchedPoint() && PhotoPlace(*photo, latitude, longitude, altitude)) {
+      photo->SetPosition(latitude, longitude, altitude);
+    }
   }
-  for (auto& item : m_media) PlaceMedia(*item);
+  for (auto& item : m_media) {
+    if (!StaysAt(*item, item->GetBoundPOI())) {
+      PlaceMedia(*item);
+    } else if (MediaPlace(*item, latitude, longitude, altitude)) {
+      item->SetPosition(latitude, longitude, altitude);
+    }
+  }
 }
 
 vrkPOI_C* CPhotoManager::FindNearPOI(double latitude, double longitude) const {
@@ -163,10 +221,7 @@ void CPhotoManager::PlacePhoto(CPhoto& photo) {
   if (!m_project || !m_project->IsOpen()) return;
   double latitude, longitude, altitude;
   vrkWayPoint_C* point = photo.GetMatchedPoint();
-  if (!PointPosition(point, latitude, longitude, altitude) &&
-      (!photo.HasExifPosition() || !photo.GetPosition(latitude, longitude, altitude))) {
-    return;
-  }
+  if (!PhotoPlace(photo, latitude, longitude, altitude)) return;
   vrkPOI_C* poi = FindNearPOI(latitude, longitude);
   if (!poi) {
     const std::u16string& name =
@@ -190,10 +245,7 @@ void CPhotoManager::PlaceMedia(CMediaFile& item) {
   if (!m_project || !m_project->IsOpen()) return;
   double latitude, longitude, altitude;
   vrkWayPoint_C* point = item.GetMatchedPoint();
-  if (!PointPosition(point, latitude, longitude, altitude) &&
-      !item.GetPosition(latitude, longitude, altitude)) {
-    return;
-  }
+  if (!MediaPlace(item, latitude, longitude, altitude)) return;
   vrkPOI_C* poi = FindNearPOI(latitude, longitude);
   if (poi) {
     if (vrkVStyle_C* style = GetObjectStyle(poi)) SetPhotoIcon(style, true);

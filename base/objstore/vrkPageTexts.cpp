@@ -66,14 +66,7 @@ duCoordinate_C WayPointPosition(const vrkWayPoint_C* w, bool chinaOffset) {
 
 bool HasEnds(const vrkLine_C* line) { return vrkLine::GetFirstWayPoint(line) && vrkLine::GetLastWayPoint(line); }
 
-// A waypoint a page draws when its line has both ends: one shown at some display level or an end,
-// with a drawable position.
-bool IsPathPoint(const vrkLine_C* line, const vrkWayPoint_C* w) {
-  const int32_t level = GetDisplayLevel(w);
-  const bool shown = level != kNoDisplayLevel && level <= kTopLevel;
-  const bool end = w->id == line->firstWpId || w->id == line->lastWpId;
-  return (shown || end) && vrkPageText::IsDrawable(vrkWayPoint::GetCoordinate(w));
-}
+using vrkPageText::IsPathPoint;
 
 // The path waypoints in chain order; empty when the line lacks an end. pieceStarts (one flag per
 // waypoint in chain order) marks where a piece of a merged track begins: both ends of each piece
@@ -253,6 +246,13 @@ bool IsSet(const char16_t* text) { return text && *text; }
 }  // namespace
 
 namespace vrkPageText {
+
+bool IsPathPoint(const vrkLine_C* line, const vrkWayPoint_C* w) {
+  const int32_t level = GetDisplayLevel(w);
+  const bool shown = level != kNoDisplayLevel && level <= kTopLevel;
+  const bool end = w->id == line->firstWpId || w->id == line->lastWpId;
+  return (shown || end) && IsDrawable(vrkWayPoint::GetCoordinate(w));
+}
 
 void AppendFixed(std::u16string& out, double value) {
   if (!std::isfinite(value)) {

@@ -51,6 +51,9 @@ std::u16string StyleColorText(const vrkVStyle_C* style);
 
 // A position that a page can draw: finite, longitude within -180..180, latitude within -90..90.
 bool IsDrawable(const duCoordinate_C& c);
+// A waypoint a page draws when its line has both ends: one shown at some display level or an end,
+// with a drawable position.
+bool IsPathPoint(const vrkLine_C* line, const vrkWayPoint_C* w);
 
 // Relative paths of the picture and thumbnail copies of a file record in an exported folder:
 // "<folder>/p<id>.jpg" and "<folder>/t<id>.jpg".

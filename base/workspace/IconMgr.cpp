@@ -38,10 +38,28 @@ utWString_C ExtensionOf(const utWString_C& path) {
   return utWString_C(ToFsPath(path).extension().u16string().c_str());
 }
 
+// The system pool's file of the icon; empty when there is none or the name is not an icon name.
+utWString_C SystemIconFile(const utWString_C& name) {
+  utWString_C source;
+  if (IsIconName(name)) SystemPoolIconMgr::Instance().GetIconPath(source, name);
+  return source;
+}
+
+// The file's bytes; empty when it cannot be read.
+QByteArray FileBytes(const utWString_C& path) {
+  QFile file(QString::fromStdU16String(ToText(path)));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool EndsWith(const utWString_C& text, const utWString_C& end) {
   const std::u16string t = ToText(text);
   const std::u16string e = ToText(end);
   return !e.empty() && t.size() >= e.size() && t.compare(t.size() - e.size(), e.size(), e) == 0;
+}
+
+utWString_C WithoutEnd(const utWString_C& text, const utWString_C& end) {
+  if (!EndsWith(text, end)) return text;
+  return utWString_C(ToText(text).substr(0, ToText(text).size() - ToText(end).size()).c_str());
 }
 
 QString ToQString(const utWString_C& text) {
@@ -199,14 +217,10 @@ bool ProjectIconMgr::HasIcon(const utWString_C& name) const {
 }
 
 utWString_C ProjectIconMgr::ImportIcon(const utWString_C& name) {
-  if (!IsIconName(name)) return utWString_C();
-  utWString_C source;
-  SystemPoolIconMgr::Instance().GetIconPath(source, name);
+  const utWString_C source = SystemIconFile(name);
   if (source.IsEmpty()) return utWString_C();
   const utWString_C extension = ExtensionOf(source);
-  utWString_C base = name;
-  if (EndsWith(name, extension))
-    base = utWString_C(ToText(name).substr(0, ToText(name).size() - ToText(extension).size()).c_str());
+  const utWString_C base = WithoutEnd(name, extension);
   const auto fileOf = [&extension](const utWString_C& unique) {
     utWString_C file = unique;
     file.Append(extension);
@@ -233,6 +247,19 @@ utWString_C ProjectIconMgr::ImportIcon(const utWString_C& name) {
   m_icons->SetMark(index, kMarkChanged);
   m_modified = true;
   return unique;
+}
+
+utWString_C ProjectIconMgr::TakeIcon(const utWString_C& name) {
+  const utWString_C source = SystemIconFile(name);
+  if (source.IsEmpty()) return utWString_C();
+  const utWString_C extension = ExtensionOf(source);
+  const QByteArray picture = FileBytes(source);
+  for (int32_t i = 0; i < m_icons->GetCount() && !picture.isEmpty(); ++i) {
+    const utWString_C file = FileOf(i);
+    if (m_icons->GetMark(i) == kMarkRemoved || !EndsWith(file, extension)) continue;
+    if (FileBytes(FindIcon(FolderOf(i), file)) == picture) return WithoutEnd(file, extension);
+  }
+  return ImportIcon(name);
 }
 
 bool ProjectIconMgr::Stage(SaveTransaction& save) const {

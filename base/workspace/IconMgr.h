@@ -93,6 +93,9 @@ class ProjectIconMgr final : public IconMgr {
   // that name; empty, and no entry, when the system pool has no such icon, the name cannot be used
   // or the copy failed.
   utWString_C ImportIcon(const utWString_C& name);
+  // The name (without extension) of the first project icon, in list order, whose file holds the
+  // same bytes as the system pool's icon; else the icon imported as ImportIcon does.
+  utWString_C TakeIcon(const utWString_C& name);
   // Copies the icons not marked removed into another project's icon folder; the first that could
   // not be copied and why, if any.
   FileReplaceResult CopyIconsTo(const utWString_C& targetFolder) const;

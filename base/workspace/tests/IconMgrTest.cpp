@@ -68,6 +68,30 @@ TEST_F(IconMgrTest, ImportedIconsLiveInTheWorkingCopyUntilSaved) {
   EXPECT_TRUE(pool.HasIcon(Wide(u"flag1.png")));
 }
 
+// A project that holds the system icon's picture, under its name or a copy's, stored or added,
+// has it taken again; another picture of the name does not count.
+TEST_F(IconMgrTest, TakeFindsTheIconOfTheSamePictureBeforeImporting) {
+  pool.ImportIcon(Wide(u"flag"));
+  EXPECT_EQ(std::u16string(pool.TakeIcon(Wide(u"flag")).GetStr()), u"flag") << "added";
+  Reopen();
+  EXPECT_EQ(std::u16string(pool.TakeIcon(Wide(u"flag")).GetStr()), u"flag") << "stored";
+  EXPECT_FALSE(fs::exists(WorkingIcons() / "flag1.png"));
+
+  // A copy made under another name, the first one gone.
+  pool.ImportIcon(Wide(u"flag"));
+  pool.RemoveIcon(Wide(u"flag.png"));
+  Reopen();
+  EXPECT_EQ(std::u16string(pool.TakeIcon(Wide(u"flag")).GetStr()), u"flag1");
+
+  // Another picture under the name: the system's is imported beside it.
+  pool.RemoveIcon(Wide(u"flag1.png"));
+  Reopen();
+  std::ofstream(StoredIcons() / "flag.png") << "other flag";
+  Reopen();
+  EXPECT_EQ(std::u16string(pool.TakeIcon(Wide(u"flag")).GetStr()), u"flag1");
+  EXPECT_TRUE(pool.TakeIcon(Wide(u"missing")).IsEmpty());
+}
+
 TEST_F(IconMgrTest, RemovedIconsLeaveTheListAndTheStoredFolderAtTheNextSave) {
   pool.ImportIcon(Wide(u"flag"));
   pool.ImportIcon(Wide(u"bike"));

@@ -26,6 +26,7 @@
 #include "carvello/PlanList.h"
 #include "carvello/PlanMapPage.h"
 #include "carvello/PlanTreeTexts.h"
+#include "carvello/RouteLineEdit.h"
 #include "carvello/ui/widgets/PlannerPrompts.h"
 #include "WaitCursor.h"
 #include "WorkspaceMgr.h"
@@ -78,15 +79,29 @@ duCoordinate_C FromPage(double latitude, double longitude) {
   return CRegistrySetting::g_GetUseChinaGoogleMap() ? RemoveChinaOffset(shown) : shown;
 }
 
-// The points of a "PntAry" or "WayPointAry" member; none for a missing member or another type.
-std::vector<duCoordinate_C> Points(const utJsonValue_C& arg, const char16_t* key) {
+// The points of a "PntAry" or "WayPointAry" member as the page shows them; none for a missing
+// member or another type.
+std::vector<duCoordinate_C> PagePoints(const utJsonValue_C& arg, const char16_t* key) {
   std::vector<duCoordinate_C> points;
   const utJsonValue_C* value = Member(arg, key);
   const utJsonValue_C::Array* array = value ? value->GetArray() : nullptr;
   if (!array) return points;
   for (const utJsonValue_C& item : *array)
-    points.push_back(FromPage(Number(item, u"Lat"), Number(item, u"Lng")));
+    points.emplace_back(Number(item, u"Lng"), Number(item, u"Lat"), PlaceMarkProp_S::kUnset);
   return points;
+}
+
+// The same points in the plan's coordinates.
+std::vector<duCoordinate_C> Points(const utJsonValue_C& arg, const char16_t* key) {
+  std::vector<duCoordinate_C> points = PagePoints(arg, key);
+  for (duCoordinate_C& c : points) c = FromPage(c.GetLat(), c.GetLon());
+  return points;
+}
+
+// A route's line edited on the page: what the user did not change stays as it was.
+void TakeEditedPoints(vrkLine_C* line, const utJsonValue_C& arg, const char16_t* key) {
+  ApplyLineEdit(WorkspaceMgr::Instance().GetActiveProject(), line, PagePoints(arg, key),
+                CRegistrySetting::g_GetUseChinaGoogleMap());
 }
 
 // The length in km of the line through the points, as the line made of them measures it.
@@ -546,7 +561,7 @@ bool CGMapView::OnUpdateLine(const utJsonValue_C& arg) {
   }
   CPlanRoute* route = FindPlanRoute(line);
   if (!route) return false;
-  ReplacePoints(route->m_pLine, Points(arg, u"PntAry"));
+  TakeEditedPoints(route->m_pLine, arg, u"PntAry");
   UpdateRouteOnPage(route);
   BroadcastChange(kPlanObjectChanged, route->m_pLine, 0);
   UpdateMappingTable();
@@ -598,9 +613,9 @@ bool CGMapView::OnUpdateRoute(const utJsonValue_C& arg) {
   if (!line) return true;
   CPlanRoute* route = FindPlanRoute(line);
   if (!route) return false;
-  ReplacePoints(route->m_pLine, Points(arg, u"WayPointAry"));
+  TakeEditedPoints(route->m_pLine, arg, u"WayPointAry");
   if (route->m_pAlongRoadLine) {
-    ReplacePoints(route->m_pAlongRoadLine, Points(arg, u"PntAry"));
+    TakeEditedPoints(route->m_pAlongRoadLine, arg, u"PntAry");
     vrkLine::ComputeDisplayLevels(route->m_pAlongRoadLine, 0);
   }
   UpdateRouteOnPage(route);

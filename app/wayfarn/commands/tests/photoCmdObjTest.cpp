@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,24 +260,128 @@ TEST_F(photoCmdObjTest, SelectedPhotosComeFromThePhotoList) {
 }
 
 // The trip as the program sets it up: a photo placed on its track gets a placemark that shows the
-// camera icon, which the trip's own pool now holds.
+// camera icon, which the trip's own pool now holds; so does the next trip of the session.
 TEST_F(photoCmdObjTest, APhotoPlacedOnTheTrackShowsTheCameraIcon) {
-  photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
-  commands().AddPhotoFromFiles({utWString_C(CopyPhoto("shot.jpg").u16string().c_str())});
-  ASSERT_EQ(photos().Photos().size(), 1u);
-  CPhoto& photo = *photos().Photos().front();
-  // Points a minute apart from the start of the shot's high time word: one is within minutes of it.
-  LineShape_S shape;
-  shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
-  AddLine(u"Walk", 121.0, 8, shape);
+  for (const char* trip : {"Trip", "Second"}) {
+    SCOPED_TRACE(trip);
+    if (std::string(trip) != "Trip") {
+      photos().ClearAll();
+      TripMgr::Instance().CloseProject(false);
+      int32_t error = -1;
+      utWString_C name(utFromUtf8(trip).c_str());
+      project_ = TripMgr::Instance().NewProject(name, error, false);
+      ASSERT_NE(project_, nullptr) << error;
+      lineType_ = project_->GetStore()->CreateType(kVrkTypeD, u"Route", u"DefaultRouteIcon", nullptr, 11);
+    }
+    photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
+    commands().AddPhotoFromFiles({utWString_C(CopyPhoto(std::string(trip) + ".jpg").u16string().c_str())});
+    ASSERT_EQ(photos().Photos().size(), 1u);
+    CPhoto& photo = *photos().Photos().front();
+    // Points a minute apart from the start of the shot's high time word: one is within minutes of it.
+    LineShape_S shape;
+    shape.timeHigh = static_cast<uint32_t>(photo.GetShotTime() >> 32);
+    AddLine(u"Walk", 121.0, 8, shape);
+    photos().RebindPhotos();
+    ASSERT_NE(photo.GetBoundObject(), nullptr) << "matched to the track";
+    const vrkVStyle_C* style = GetObjectStyle(photo.GetBoundObject());
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(vrkVStyle::GetIconName(style), nullptr);
+    EXPECT_EQ(std::u16string(vrkVStyle::GetIconName(style)), u"camera.png");
+    utWString_C path;
+    EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(u"camera")).IsEmpty());
+  }
+}
+
+TEST_F(photoCmdObjTest, ShiftingTwoPhotosRebindsThoseTwoAndKeepsTheRestAndTheIcon) {
+  vrkType_C* placeType = TripMgr::Instance().GetPlaceMarkType();
+  photos().SetProject(project_, placeType);
+  std::vector<utWString_C> paths;
+  for (int k = 0; k < 4; ++k) paths.emplace_back(CopyPhoto("walk" + std::to_string(k) + ".jpg").u16string().c_str());
+  commands().AddPhotoFromFiles(paths);
+  ASSERT_EQ(photos().GetPhotoCount(), 4);
+  std::vector<CPhoto*> walk;
+  for (const utWString_C& path : paths) walk.push_back(photos().FindPhoto(std::u16string(path.GetStr())));
+  // Five minutes apart on a track of a point a minute, 100 m apart and without heights: a
+  // placemark each.
+  for (int k = 1; k < 4; ++k) photos().ShiftPhotoTimes({walk[k]}, true, 0, 0, 5 * k, 0, {});
+  vrkLine_C* line = CreateLine(project_, u"Walk", lineType_, nullptr, nullptr);
+  const uint64_t start = walk[0]->GetShotTime() - 60ull * 10000000ull;
+  vrkObj::SetTimes(line, static_cast<uint32_t>(start >> 32), static_cast<uint32_t>(start));
+  vrkWayPoint_C* w = nullptr;
+  for (int i = 0; i < 30; ++i) {
+    const uint64_t time = start + static_cast<uint64_t>(i) * 60ull * 10000000ull;
+    vrkLogValues_S log;
+    log.timeHigh = static_cast<uint32_t>(time >> 32);
+    log.timeLow = static_cast<uint32_t>(time);
+    w = InsertWayPointWithLogAfter(project_, line, duPoint_C(0, 0), duCoordinate_C(121.0 + 0.001 * i, 25.0, 0.0),
+                                   nullptr, w, 0, false, vrkMeasures_S(), log);
+  }
+  for (int k = 0; k < 4; ++k) walk[k]->SetPosition(24.0, 120.0, 358.8 + k);
   photos().RebindPhotos();
-  ASSERT_NE(photo.GetBoundObject(), nullptr) << "matched to the track";
-  const vrkVStyle_C* style = GetObjectStyle(photo.GetBoundObject());
-  ASSERT_NE(style, nullptr);
-  ASSERT_NE(vrkVStyle::GetIconName(style), nullptr);
-  EXPECT_EQ(std::u16string(vrkVStyle::GetIconName(style)), u"camera.png");
-  utWString_C path;
-  EXPECT_FALSE(ProjectIconMgr::Instance().GetIconPath(path, utWString_C(u"camera")).IsEmpty());
+
+  const auto poiIds = [&] {
+    std::vector<int32_t> ids;
+    for (CPhoto* photo : walk) ids.push_back(photo->GetBoundObject() ? photo->GetBoundObject()->GetID() : 0);
+    return ids;
+  };
+  const auto iconCount = [] {
+    utStrPairList_C icons;
+    return ProjectIconMgr::Instance().ListIcons(icons);
+  };
+  // The photos' own heights live in memory only here (their files hold none): a reopen reads the
+  // placemarks'.
+  const auto expectHeights = [&](const char* when, bool photosToo) {
+    for (int k = 0; k < 4; ++k) {
+      double latitude, longitude, altitude;
+      ASSERT_TRUE(walk[k]->GetPosition(latitude, longitude, altitude)) << when;
+      if (photosToo) EXPECT_DOUBLE_EQ(altitude, 358.8 + k) << when << " photo " << k;
+      ASSERT_NE(walk[k]->GetBoundObject(), nullptr) << when;
+      EXPECT_DOUBLE_EQ(static_cast<vrkPOI_C*>(walk[k]->GetBoundObject())->alt, 358.8 + k) << when << " photo " << k;
+    }
+  };
+  const std::vector<int32_t> first = poiIds();
+  ASSERT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 4u) << "a placemark each";
+  expectHeights("bound", true);
+  EXPECT_EQ(iconCount(), 1);
+
+  const double firstPlace = static_cast<vrkPOI_C*>(walk[1]->GetBoundObject())->lon;
+  commands().SetSelectedPhotos([&] { return std::vector<CPhoto*>{walk[1], walk[2]}; });
+  PhotoShift_S shift;
+  shift.scope = kShiftSelectedPhotos;
+  shift.later = true;
+  shift.minutes = 2;
+  ASSERT_EQ(commands().ShiftPhotoTime(shift)->status, 1);
+  commands().SetSelectedPhotos(nullptr);
+  const std::vector<int32_t> shifted = poiIds();
+  EXPECT_EQ(shifted[0], first[0]);
+  EXPECT_EQ(shifted[3], first[3]);
+  EXPECT_NEAR(static_cast<vrkPOI_C*>(walk[1]->GetBoundObject())->lon - firstPlace, 0.002, 1e-9) << "2 minutes on";
+  expectHeights("shifted", true);
+  EXPECT_EQ(iconCount(), 1);
+
+  ASSERT_EQ(TripMgr::Instance().SaveProject(), TripMgr::kOk);
+  photos().ClearAll();
+  TripMgr::Instance().CloseProject(false);
+  int32_t error = -1;
+  project_ = TripMgr::Instance().OpenProject(u"Trip", error);
+  ASSERT_NE(project_, nullptr) << error;
+  photos().SetProject(project_, TripMgr::Instance().GetPlaceMarkType());
+  ASSERT_TRUE(photos().ReloadFromProject());
+  for (int k = 0; k < 4; ++k) walk[k] = photos().FindPhoto(std::u16string(paths[k].GetStr()));
+  ASSERT_EQ(poiIds(), shifted);
+  photos().RebindPhotos();
+  EXPECT_EQ(poiIds(), shifted) << "nothing moved";
+  expectHeights("reopened", false);
+  // A photo that moves now needs a placemark: it shows the stored camera icon.
+  const double placedAt = static_cast<vrkPOI_C*>(walk[3]->GetBoundObject())->lon;
+  commands().SetSelectedPhotos([&] { return std::vector<CPhoto*>{walk[3]}; });
+  ASSERT_EQ(commands().ShiftPhotoTime(shift)->status, 1);
+  commands().SetSelectedPhotos(nullptr);
+  EXPECT_NEAR(static_cast<vrkPOI_C*>(walk[3]->GetBoundObject())->lon - placedAt, 0.002, 1e-9) << "2 minutes on";
+  EXPECT_EQ(poiIds()[0], shifted[0]);
+  EXPECT_EQ(iconCount(), 1) << "the stored camera icon is the one used";
+  const char16_t* icon = vrkVStyle::GetIconName(GetObjectStyle(walk[3]->GetBoundObject()));
+  EXPECT_EQ(std::u16string(icon ? icon : u""), u"camera.png");
 }
 
 TEST_F(photoCmdObjTest, CommandsWithoutTheirObjectDoNothing) {

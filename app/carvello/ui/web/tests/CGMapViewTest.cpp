@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <QRegularExpression>
 
 #include "carvello/ui/widgets/CMainFrame.h"
 #include "carvello/CPlanRoute.h"
@@ -13,6 +16,7 @@
 #include "DtedTileCache.h"
 #include "carvello/ui/web/tests/MapViewFixture.h"
 #include "carvello/PlanDeviceLabels.h"
+#include "carvello/PlanExport.h"
 #include "carvello/PlanList.h"
 #include "carvello/PlanMapPage.h"
 #include "TestHttpServer.h"
@@ -351,6 +355,129 @@ TEST_F(CGMapViewTest, TheTreesCommandsReachThePropertyDialogsThroughTheView) {
   tree->RunCommand(CPrjTreeCtrl::kCmdEditLine);
   EXPECT_EQ(view.Names(), std::vector<QString>{"onEditLine"});
   EXPECT_EQ(view.calls[0].args, QStringList{QString::number(route->m_pLine->GetID())});
+}
+
+// A route of a GPX file whose points have heights and times, edited on the page from what the page
+// was sent: the points the user did not touch keep their height and time in the file exported
+// after the edit, a moved point keeps its time and takes the ground's height (none where no tile
+// answers), a new one has neither.
+TEST_F(CGMapViewTest, ARouteEditKeepsTheHeightsAndTimesOfThePointsItDidNotMove) {
+  struct Point {
+    bool ele = false;
+    double metres = 0.0;
+    std::string time;
+  };
+  // The file's points (trkpt), with what they hold.
+  const auto exported = [&](const char* name) {
+    const std::filesystem::path file = tempPath() / name;
+    EXPECT_EQ(ExportPlanProjectToFile(*plan, file, kPlanExportGpx), PlanExportResult::kWritten);
+    const QString text = QString::fromStdString(testsupport::TempDir::readFile(file));
+    std::vector<Point> points;
+    static const QRegularExpression trkpt(QStringLiteral("<trkpt[^>]*>(.*?)</trkpt>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression ele(QStringLiteral("<ele>([^<]*)</ele>"));
+    static const QRegularExpression time(QStringLiteral("<time>([^<]*)</time>"));
+    for (auto it = trkpt.globalMatch(text); it.hasNext();) {
+      const QString body = it.next().captured(1);
+      Point point;
+      const QRegularExpressionMatch e = ele.match(body);
+      point.ele = e.hasMatch();
+      point.metres = e.captured(1).toDouble();
+      point.time = time.match(body).captured(1).toStdString();
+      points.push_back(point);
+    }
+    return points;
+  };
+  // Where a vertex goes: a place in a tile the server gives (321 m), or one without a tile.
+  constexpr double kTileLat = 0.25, kTileLon = 70.25, kBareLat = 0.15, kBareLon = 70.5;
+  struct Case {
+    const char* name;
+    bool china;
+    // How far north of the first each point of the file lies, in 550 m: a zigzag shows every
+    // point on the page, points in a row show their ends only.
+    std::vector<int> north;
+    // The page's path after the edit: an index of the path the page was sent, or -1 for a vertex
+    // dragged or added at `lat`/`lon`.
+    std::vector<int> path;
+    double lat, lon;
+    // What each exported point holds: the file point's height and time (index), or none (-1).
+    std::vector<int> heights, times;
+    double movedMetres;
+  } const cases[] = {
+      {"vertex 1 dragged where no tile is", false, {0, 1, 0, 1}, {0, -1, 2, 3}, kBareLat, kBareLon, {0, -1, 2, 3}, {0, 1, 2, 3}, 0},
+      {"vertex 1 dragged onto a tile", false, {0, 1, 0, 1}, {0, -1, 2, 3}, kTileLat, kTileLon, {0, -1, 2, 3}, {0, 1, 2, 3}, 321},
+      {"a vertex added", false, {0, 1, 0, 1}, {0, 1, -1, 2, 3}, kBareLat, kBareLon, {0, 1, -1, 2, 3}, {0, 1, -1, 2, 3}, 0},
+      {"vertex 2 removed", false, {0, 1, 0, 1}, {0, 1, 3}, 0, 0, {0, 1, 3}, {0, 1, 3}, 0},
+      {"with the China map, vertex 1 dragged", true, {0, 1, 0, 1}, {0, -1, 2, 3}, 39.95, 116.45, {0, -1, 2, 3}, {0, 1, 2, 3}, 0},
+      // The page draws points 0, 1 and 4; 2 and 3 lie between 1 and 4, which the drag leaves.
+      {"vertex 0 dragged, the points not drawn kept", false, {0, 1, 1, 1, 1}, {-1, 1, 2}, kBareLat, kBareLon,
+       {-1, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 0},
+  };
+
+  testsupport::TestHttpServer server;
+  testsupport::TrustTestServer();
+  DtedCell_S cell;
+  ASSERT_TRUE(FindDtedCell(kTileLat, kTileLon, cell));
+  std::string tile;
+  for (int32_t i = 0; i < DtedTileCache::kSamples; ++i) tile += {static_cast<char>(321 & 0xff), static_cast<char>(321 >> 8)};
+  const std::u16string tilePath = cell.TilePath();
+  server.Serve("/DTED/" + std::string(tilePath.begin(), tilePath.end()), testsupport::ServedReply(200, tile, 0));
+  testsupport::WriteOptionsSetting(u"DtedServerAddress", server.HttpBase());
+  QCoreApplication::processEvents();
+  int32_t metres = 0;
+  ASSERT_TRUE(waitFor([&] { return DtedTileCache::Instance().FindElevation(kTileLat, kTileLon, metres); }));
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSettingKey(CRegistrySetting::kKeyPath, platform::RegKey::currentUser()).SetBool(u"UseChinaGoogleMap", c.china);
+    while (!plan->m_routes.empty()) plan->RemoveRoute(plan->m_routes.back().get());
+    const double lat0 = c.china ? 39.9 : 0.1, lon0 = c.china ? 116.4 : 70.1;
+    CPlanRoute* route = ImportTimedRoute(lat0, lon0, c.north);
+    ASSERT_NE(route, nullptr);
+    const std::vector<Point> before = exported("before.gpx");
+    ASSERT_EQ(before.size(), c.north.size());
+    ASSERT_TRUE(before.back().ele && before.back().time.size());
+
+    // The path as the page draws it.
+    view.calls.clear();
+    EXPECT_TRUE(view.Command(u"cmd:onInitGMap:{}"));
+    QString sent;
+    for (const auto& call : view.calls)
+      if (call.name == QStringLiteral("appAddRouteLine")) sent = call.args[0];
+    static const QRegularExpression pair(QStringLiteral("\\[(-?[0-9.]+),(-?[0-9.]+)\\]"));
+    QStringList page;
+    for (auto it = pair.globalMatch(sent); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      page << QStringLiteral("{\"Lat\":%1,\"Lng\":%2}").arg(m.captured(1), m.captured(2));
+    }
+    ASSERT_EQ(page.size(), 1 + *std::max_element(c.path.begin(), c.path.end())) << sent.toStdString();
+    const duCoordinate_C target = c.china ? ApplyChinaOffset(duCoordinate_C(c.lon, c.lat, 0)) : duCoordinate_C(c.lon, c.lat, 0);
+    const QString placed = QStringLiteral("{\"Lat\":%1,\"Lng\":%2}").arg(target.GetLat(), 0, 'f', 8).arg(target.GetLon(), 0, 'f', 8);
+    QStringList edited;
+    for (int index : c.path) edited << (index >= 0 ? page[index] : placed);
+    const QString command = QStringLiteral("cmd:userUpdateLine:{\"Id\":%1,\"Distance\":0,\"PntAry\":[%2]}")
+                                .arg(route->m_pLine->GetID())
+                                .arg(edited.join(u','));
+    EXPECT_TRUE(view.Command(command.toStdU16String()));
+
+    const std::vector<Point> after = exported("after.gpx");
+    ASSERT_EQ(after.size(), c.heights.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (c.heights[i] >= 0) {
+        EXPECT_TRUE(after[i].ele);
+        EXPECT_NEAR(after[i].metres, before[c.heights[i]].metres, 1e-6);
+      } else if (c.movedMetres != 0) {
+        EXPECT_TRUE(after[i].ele);
+        EXPECT_NEAR(after[i].metres, c.movedMetres, 1e-6);
+      } else {
+        EXPECT_FALSE(after[i].ele) << "the height is unknown, not 0: " << after[i].metres;
+      }
+      EXPECT_EQ(after[i].time, c.times[i] >= 0 ? before[c.times[i]].time : std::string());
+    }
+  }
+  testsupport::WriteOptionsSetting(u"DtedServerAddress", "");
+  testsupport::ForgetTestServer();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
+#include "vrkWayPointOps.h"
 
 namespace {
 
@@ -547,6 +548,54 @@ TEST_F(MapPageViewTest, APlacemarkDraggedWithTheMouseMovesInThePlan) {
   ASSERT_EQ(shown.size(), 2);
   EXPECT_NEAR(shown[0].toDouble(), moved.GetLat(), 1e-6);
   EXPECT_NEAR(shown[1].toDouble(), moved.GetLon(), 1e-6);
+}
+
+// Right-click > Edit on a route of a GPX file, then one vertex dragged with the mouse: the points
+// not dragged keep their heights and times, the dragged one keeps its time and has no height where
+// no elevation tile answers.
+TEST_F(MapPageViewTest, DraggingAVertexOfAnImportedRouteKeepsTheOtherPointsHeightsAndTimes) {
+  CPlanRoute* route = ImportTimedRoute(10.0, 10.0, {0, 1, 0, 1});
+  ASSERT_NE(route, nullptr);
+  struct Held {
+    double lon, alt;
+    uint64_t time;
+  };
+  const auto held = [&] {
+    std::vector<Held> points;
+    vrkLine::VisitWayPoints(route->m_pLine, [&](vrkWayPoint_C* w) {
+      uint64_t time = 0;
+      vrkWayPoint::GetLogTime(w, time);
+      points.push_back({w->lon, w->alt, time});
+    });
+    return points;
+  };
+  const std::vector<Held> before = held();
+  ASSERT_EQ(before.size(), 4u);
+  CCefWebBrowser* browser = Open(0, 1);
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(waitFor([&] {
+    return Run(browser, QStringLiteral("CarvelloMap.map().getSize().x > 0")).toBool();
+  }));
+  dialog->View().EditLine(route);
+  const QPoint from = PagePoint(
+      browser, QStringLiteral("(function () { var m = CarvelloMap.map();"
+                              " var p = m.latLngToContainerPoint(CarvelloMap.lines()[%1].own.getLatLngs()[1]);"
+                              " var r = m.getContainer().getBoundingClientRect(); return [r.left + p.x, r.top + p.y]; })()")
+                   .arg(route->m_pLine->GetID()));
+  ASSERT_NE(from, QPoint(-1, -1));
+  Drag(browser, from, from + QPoint(40, 30));
+  ASSERT_TRUE(waitFor([&] { return held().size() == 4 && held()[1].lon != before[1].lon; }, 10000));
+  const std::vector<Held> after = held();
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].time, before[i].time);
+    if (i == 1) {
+      EXPECT_EQ(after[i].alt, kUnsetCoordinate);
+      continue;
+    }
+    EXPECT_EQ(after[i].lon, before[i].lon);
+    EXPECT_EQ(after[i].alt, before[i].alt);
+  }
 }
 
 // A plan of many routes takes the page a while to draw: the wait cursor shows from the page's

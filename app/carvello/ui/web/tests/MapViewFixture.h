@@ -4,11 +4,15 @@
 #include <QStringList>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "carvello/ui/web/CGMapView.h"
 #include "PageSchemes.h"
+#include "carvello/PlanImport.h"
 #include "carvello/ui/widgets/tests/PlannerUiFixture.h"
 
 // A map view whose page calls are recorded instead of run, and whose dialogs answer from queues
@@ -82,6 +86,24 @@ class MapViewFixture : public PlannerUiFixture {
   MapViewFixture() {
     plan = CreatePlanProject(g_planProjects, utWString_C(u"Trip"));
     g_pCurrentPlanProject = plan;
+  }
+
+  // The route of a GPX track of 600 m, 700 m, 800 m ... points a minute apart, 0.01 degree east of
+  // each other and north[i] times 0.005 degree north of the first; null when the import failed.
+  CPlanRoute* ImportTimedRoute(double lat0, double lon0, const std::vector<int>& north) {
+    const std::filesystem::path gpx = tempPath() / "hills.gpx";
+    {
+      std::ofstream out(gpx);
+      out << "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+             "<trk><name>Hills</name><trkseg>";
+      const int heights[] = {600, 700, 800, 1000, 900};
+      for (size_t i = 0; i < north.size() && i < std::size(heights); ++i)
+        out << "<trkpt lat=\"" << lat0 + 0.005 * north[i] << "\" lon=\"" << lon0 + 0.01 * i << "\"><ele>" << heights[i]
+            << "</ele><time>2024-05-01T10:0" << i << ":00Z</time></trkpt>";
+      out << "</trkseg></trk></gpx>";
+    }
+    std::vector<CPlanRoute*> routes;
+    return ImportGpxPlan(gpx, *plan, routes) && routes.size() == 1 ? routes[0] : nullptr;
   }
 
   CPlanProject* plan = nullptr;
