@@ -523,7 +523,7 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   RunStore(m_storeRun, [&](const LockWait_F&) {
     copied = copy.Begin();
     if (copied) copied = CopyProjectTo(StagingOf(copy));
-    if (copied) copied = m_workingCopy.NoteStoredAs(target);
+    if (copied) copied = m_workingCopy.NoteStoredAs(target, copy.Staging());
     if (copied) copied = copy.Finish();
   });
   if (!copied) {
