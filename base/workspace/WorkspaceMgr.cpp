@@ -26,8 +26,10 @@
 #include "utList.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
+#include "vrkObjDB.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkSQLiteDB.h"
 #include "vrkTypeDef.h"
 #include "vrkValueDef.h"
 
@@ -233,7 +235,11 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
                             m_openRun);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) return refuse();
 
-  utWString_C working;
+  // After a Save As whose copy missed edits made meanwhile, the copy that holds them goes on as the
+  // working copy of the project stored from it, still held: its offer skipped it above.
+  const utWString_C carried = m_carriedCopy;
+  m_carriedCopy.Empty();
+  utWString_C working = carried;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
     utWString_C candidate(name);
     if (count > 1) candidate.Append(utWString_C(std::to_string(count).c_str()));
@@ -242,8 +248,9 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   if (working.IsEmpty()) return refuse();
   CreateProjectFolders(SetTrailingSlash(working, false));
-  const bool held = m_workingCopy.Hold(working, stored);
-  const std::vector<FileCopyPair> files = DataFiles(m_storedProjectFolder, working, SaveRoot());
+  const bool held = !carried.IsEmpty() || m_workingCopy.Hold(working, stored);
+  const std::vector<FileCopyPair> files =
+      carried.IsEmpty() ? DataFiles(m_storedProjectFolder, working, SaveRoot()) : std::vector<FileCopyPair>();
   FileReplaceResult copied;
   std::unique_ptr<Opened> opened;
   // The copy and the rows read go into objects of the run's own: the interface thread reaches the
@@ -488,6 +495,21 @@ bool WorkspaceMgr::StoredAs(const utWString_C& name) {
   return false;
 }
 
+WorkspaceMgr::CopyHold::CopyHold(const WorkspaceMgr& mgr) {
+  std::vector<vrkProject_C*> projects{mgr.m_project};
+  if (mgr.m_project && mgr.m_companionDatabases.open)
+    for (vrkProject_C* companion : mgr.m_companionDatabases.open()) projects.push_back(companion);
+  for (vrkProject_C* project : projects) {
+    vrkObjStore_C* store = project ? project->GetStore() : nullptr;
+    vrkSQLiteDB_C* connection = store && store->GetDB() ? store->GetDB()->GetConnection() : nullptr;
+    if (connection && connection->Execute(u"PRAGMA cache_spill = OFF;")) m_connections.push_back(connection);
+  }
+}
+
+WorkspaceMgr::CopyHold::~CopyHold() {
+  for (vrkSQLiteDB_C* connection : m_connections) connection->Execute(u"PRAGMA cache_spill = ON;");
+}
+
 void WorkspaceMgr::DropUnsavedWork() {
   m_edits.Settled();
   m_workingCopy.SetUnsaved(false);
@@ -520,12 +542,15 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   // offers it to neither project.
   NewFolder copy(ToFsPath(target));
   FileReplaceResult copied;
-  RunStore(m_storeRun, [&](const LockWait_F&) {
-    copied = copy.Begin();
-    if (copied) copied = CopyProjectTo(StagingOf(copy));
-    if (copied) copied = m_workingCopy.NoteStoredAs(target, copy.Staging());
-    if (copied) copied = copy.Finish();
-  });
+  {
+    const CopyHold copying(*this);
+    RunStore(m_storeRun, [&](const LockWait_F&) {
+      copied = copy.Begin();
+      if (copied) copied = CopyProjectTo(StagingOf(copy));
+      if (copied) copied = m_workingCopy.NoteStoredAs(target, copy.Staging());
+      if (copied) copied = copy.Finish();
+    });
+  }
   if (!copied) {
     m_workingCopy.NoteStoredAs(utWString_C());
     m_saveFailure.Assign(copied.Message().c_str());
@@ -536,6 +561,8 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kLateEditsKept;
     return nullptr;
   }
+  // Edits made while the copy ran are the new project's unsaved work, kept in this working copy.
+  if (m_workingCopy.IsUnsaved()) m_carriedCopy = m_workingFolder;
   CloseProject(true);
   return OpenProject(newName, error);
 }
@@ -576,6 +603,7 @@ int32_t WorkspaceMgr::SaveProject() {
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
   FileReplaceResult stored;
+  const CopyHold copying(*this);
   RunStore(m_storeRun, [this, &save, &stored](const LockWait_F& lockWait) {
     save.SetLockWaitNotice(lockWait);
     stored = m_workingCopy.StoreThrough(save);
@@ -611,7 +639,8 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   m_project = nullptr;
   ++m_openSerial;
   m_opened.reset();
-  const int32_t result = m_workingCopy.Release(run) ? kOk : kDeleteFailed;
+  // A copy carried over to the project opened next stays held.
+  const int32_t result = !m_carriedCopy.IsEmpty() || m_workingCopy.Release(run) ? kOk : kDeleteFailed;
   ReleaseHold();
   m_workingFolder.Empty();
   return result;
@@ -654,6 +683,7 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   // The template it replaces goes only once the new one is complete.
   NewFolder copy(ToFsPath(target));
   int32_t result = kOk;
+  const CopyHold copying(*this);
   RunStore(m_storeRun, [&](const LockWait_F&) {
     if (!copy.Begin(true))
       result = kDeleteTemplateFailed;
