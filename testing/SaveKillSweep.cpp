@@ -453,6 +453,10 @@ std::string SaveKillSweep::KillDeclineSaveTwiceRecover(int n) {
   });
   if (declined.text.find_first_not_of("0123456789") != std::string::npos || declined.text.empty())
     return declined.text;
+  // No did what its box says: the project opened as last saved, and the saves made on it stand.
+  if (declined.asked && declined.told.find("were not stored and are not offered again: what was last saved is opened") ==
+                            std::string::npos)
+    return "No is told otherwise: " + declined.told;
   const Started recovered = AfterStart(true, [this, &declined] {
     if (!program_.open()) return std::string("does not open after Yes");
     std::string fault;
