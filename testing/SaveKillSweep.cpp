@@ -422,6 +422,11 @@ std::string SaveKillSweep::CheckStarts(bool yes, Expect expect) const {
     return fault + (first.told.empty() ? "" : " (told: " + first.told + ")");
   }
   if (!first.text.empty()) return "after the start: " + first.text;
+  // No is told as what it did, which the stored project and the second start show: the work was not
+  // stored, what was last saved opened, and nothing is offered again.
+  if (first.asked && !yes &&
+      first.told.find("were not stored and are not offered again: what was last saved is opened") == std::string::npos)
+    return "No is told otherwise: " + first.told;
   const Started second =
       AfterStart(false, [this] { return program_.open() ? std::string() : std::string("does not open"); });
   if (second.asked) return "asked again at the second start (" + second.told + ")";
@@ -453,10 +458,6 @@ std::string SaveKillSweep::KillDeclineSaveTwiceRecover(int n) {
   });
   if (declined.text.find_first_not_of("0123456789") != std::string::npos || declined.text.empty())
     return declined.text;
-  // No did what its box says: the project opened as last saved, and the saves made on it stand.
-  if (declined.asked && declined.told.find("were not stored and are not offered again: what was last saved is opened") ==
-                            std::string::npos)
-    return "No is told otherwise: " + declined.told;
   const Started recovered = AfterStart(true, [this, &declined] {
     if (!program_.open()) return std::string("does not open after Yes");
     std::string fault;
