@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "CFileInfo.h"
@@ -195,6 +196,14 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
 }
 
 vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error) {
+  const utWString_C carried = std::exchange(m_carriedCopy, utWString_C());
+  vrkProject_C* project = OpenWith(name, carried, error);
+  // A copy carried over that the open did not take goes, marked, to the offer of a later open.
+  if (!project && !carried.IsEmpty()) m_workingCopy.Release();
+  return project;
+}
+
+vrkProject_C* WorkspaceMgr::OpenWith(const utWString_C& name, const utWString_C& carried, int32_t& error) {
   error = kOk;
   m_copyFailure = FileReplaceResult();
   utWString_C stored;
@@ -235,10 +244,7 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
                             m_openRun);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) return refuse();
 
-  // After a Save As whose copy missed edits made meanwhile, the copy that holds them goes on as the
-  // working copy of the project stored from it, still held: its offer skipped it above.
-  const utWString_C carried = m_carriedCopy;
-  m_carriedCopy.Empty();
+  // A carried copy goes on as the working copy, still held: the offer above passed it over.
   utWString_C working = carried;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
     utWString_C candidate(name);

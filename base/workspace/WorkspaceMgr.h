@@ -290,6 +290,8 @@ class WorkspaceMgr {
                                       const utWString_C& root = utWString_C()) const;
 
  private:
+  // OpenProject; a carried working copy (see m_carriedCopy), held, is the open's working copy.
+  vrkProject_C* OpenWith(const utWString_C& name, const utWString_C& carried, int32_t& error);
   void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
   WorkingCopy::FileSet AllFiles() const;
@@ -314,7 +316,8 @@ class WorkspaceMgr {
   FileReplaceResult m_storeFailure;
   FileReplaceResult m_copyFailure;
   UnsavedWorkPrompts_S m_unsavedPrompts;
-  // The held working copy that the next open takes as its own (see SaveProjectAs); empty: none.
+  // After a Save As whose copy missed edits made meanwhile: the held working copy that holds them,
+  // which the open of the new project that follows takes as its own; empty: none.
   utWString_C m_carriedCopy;
   WorkingCopy::FileSet m_companionFiles;
   CompanionNoun_S m_companionNoun;

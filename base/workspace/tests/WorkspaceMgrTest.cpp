@@ -669,3 +669,28 @@ TEST_F(WorkspaceMgrTest, AnEditWrittenWhileASaveWaitsFailsNoSaveAndTheNextSaveSt
     mgr.SetUnsavedWorkPrompts({});
   }
 }
+
+// A Save As whose new project then does not open keeps the edits made while it copied in their
+// marked working copy, and no other project's open takes that copy for its own.
+TEST_F(WorkspaceMgrTest, AnEditOfASaveAsWhoseProjectDoesNotOpenGoesToNoOtherProject) {
+  ASSERT_NE(MakeProject(u"Other"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_NE(MakeProject(u"Old"), nullptr);
+  AddPlace(mgr, u"saved");
+  mgr.SetStoreRun([&](const Store_F& store) {
+    store({});
+    AddPlace(mgr, u"meanwhile");
+    mgr.Edits().Edited();
+    fs::remove(Stored("New") / "oxuser.poi");
+  });
+  int32_t error = -1;
+  EXPECT_EQ(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
+  mgr.SetStoreRun({});
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  vrkProject_C* other = mgr.OpenProject(Wide(u"Other"), error);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(CountPlaces(other), 0) << "the other project opens as it is";
+  EXPECT_NE(Working().filename(), "Old");
+  mgr.CloseProject(false);
+  EXPECT_TRUE(fs::exists(Active() / "Old" / "unsaved")) << "the edits stay in their marked copy";
+}
