@@ -282,6 +282,12 @@ vrkProject_C* WorkspaceMgr::OpenWith(const utWString_C& name, const utWString_C&
   m_opened = std::move(opened);
   m_project = m_opened->Project();
   m_projectName = name;
+  if (!carried.IsEmpty()) {
+    // The carried copy's staged entries keep their marks, now towards the new project's folders.
+    m_workingFolder = SetTrailingSlash(working, true);
+    StoredFolderMoved(name, stored);
+    return m_project;
+  }
   SetProjectFolder(working);
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(kMarkUnchanged);

@@ -694,3 +694,34 @@ TEST_F(WorkspaceMgrTest, AnEditOfASaveAsWhoseProjectDoesNotOpenGoesToNoOtherProj
   mgr.CloseProject(false);
   EXPECT_TRUE(fs::exists(Active() / "Old" / "unsaved")) << "the edits stay in their marked copy";
 }
+
+// A picture and an attachment added while Save As copies the project are the new project's edits
+// too: its next save stores them, and they are there when it opens again.
+TEST_F(WorkspaceMgrTest, EntriesAddedDuringASaveAsAreStoredByTheNewProjectsSave) {
+  ASSERT_NE(MakeProject(u"Old"), nullptr);
+  AddPlace(mgr, u"saved");
+  mgr.SetStoreRun([&](const Store_F& store) {
+    store({});
+    AddPlace(mgr, u"meanwhile");
+    fs::create_directories(Working() / "imagegrid" / "p3");
+    std::ofstream(Working() / "imagegrid" / "p3" / "0.png") << "grid";
+    ASSERT_TRUE(mgr.GetImageGridMirror().Mark(Wide(u"p3"), kMarkChanged));
+    std::ofstream(Working() / "attachfile" / "note3.txt") << "note";
+    utStrPairList_C& attachments = mgr.GetAttachments();
+    attachments.Add(Wide(u"note3.txt"), Wide(u".txt"));
+    attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+    mgr.Edits().Edited();
+  });
+  int32_t error = -1;
+  ASSERT_NE(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
+  mgr.SetStoreRun({});
+  EXPECT_FALSE(fs::exists(Stored("New") / "attachfile" / "note3.txt")) << "not in the copy";
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  vrkProject_C* reopened = mgr.OpenProject(Wide(u"New"), error);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(HasPlace(reopened, u"meanwhile"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("New") / "imagegrid" / "p3" / "0.png"), "grid");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("New") / "attachfile" / "note3.txt"), "note");
+  EXPECT_FALSE(mgr.GetAttachmentPath(Wide(u"note3.txt")).IsEmpty());
+}
