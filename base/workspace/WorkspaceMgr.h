@@ -171,7 +171,7 @@ class WorkspaceMgr {
   // The open project holds work that its stored project lacks, kept in its working copy: after a
   // Save As, the edits made while the copy ran, which its next save stores.
   bool HasKeptWork() const { return m_workingCopy.IsUnsaved(); }
-  // Held by a run that copies the working copy's databases (a save, a copy, an export) from their
+  // Held by a run that copies the working copy's databases (a save, Save As, a template) from their
   // commit to the run's end: what edits write meanwhile stays in their connections' memory, since a
   // page written into a database file would lock the file against the copy.
   class CopyHold {
