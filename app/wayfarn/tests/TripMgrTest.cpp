@@ -1052,6 +1052,35 @@ TEST_F(TripEditedMeanwhileTest, ASaveLeavesTheTripModified) {
   EXPECT_EQ(CountKind(project, 11), 3) << "Walks from the save, Meanwhile from the offer";
 }
 
+// An edit whose rows reach the working database while the save waits for its lock (a small page
+// cache spills them into the file) fails no save: the trip stays modified, and its next save stores
+// the edit, which the trip has when it opens again.
+TEST_F(TripEditedMeanwhileTest, AnEditWrittenWhileTheSaveWaitsFailsNoSave) {
+  vrkObjStore_C* store = mgr.GetActiveProject()->GetStore();
+  ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(u"PRAGMA cache_size = 8;"));
+  constexpr int kMaps = 600;
+  mgr.SetStoreRun([this, store](const Store_F& work) {
+    for (int i = 0; i < kMaps; ++i) ASSERT_NE(store->CreateMap(kVrkMap, u"late", nullptr, nullptr, 0), nullptr);
+    document.SetModifiedFlag(true);
+    mgr.Edits().Edited();
+    work({});
+  });
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_TRUE(document.modified);
+  mgr.SetStoreRun({});
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kOk);
+  int32_t error = 0;
+  vrkProject_C* reopened = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(offers.asked.empty());
+  int late = 0;
+  vrkObjStore_C* stored = reopened->GetStore();
+  for (vrkObj_C* record = stored->GetFirst(kVrkMap); record; record = stored->GetNext(record))
+    if (const char16_t* name = static_cast<vrkMap_C*>(record)->name; name && std::u16string(name) == u"late") ++late;
+  EXPECT_EQ(late, kMaps) << "the next save stored the edit";
+}
+
 // An edit confirmed while Save As copies the trip is not in the copy: it is the new trip's, which
 // opens with it and modified, and asks nothing (no run ended); its next save stores it. The old
 // trip is offered nothing.
