@@ -15,6 +15,7 @@
 #include "FileCallKill.h"
 #include "FileSizeLimit.h"
 #include "KillWriter.h"
+#include "TempFolder.h"
 
 namespace testsupport {
 
@@ -422,6 +423,11 @@ std::string SaveKillSweep::CheckStarts(bool yes, Expect expect) const {
     return fault + (first.told.empty() ? "" : " (told: " + first.told + ")");
   }
   if (!first.text.empty()) return "after the start: " + first.text;
+  // No is told as what it did, which the stored project and the second start show: the work was not
+  // stored, what was last saved opened, and nothing is offered again.
+  if (first.asked && !yes &&
+      first.told.find("were not stored and are not offered again: what was last saved is opened") == std::string::npos)
+    return "No is told otherwise: " + first.told;
   const Started second =
       AfterStart(false, [this] { return program_.open() ? std::string() : std::string("does not open"); });
   if (second.asked) return "asked again at the second start (" + second.told + ")";
@@ -701,6 +707,20 @@ std::string SaveKillSweep::KillCopy(int n, const char* planted) {
   const file_call_kill::Run run = file_call_kill::RunArmed(
       program_.root, n, [this](const std::function<void()>& arm) { return CopySetTwo(arm); });
   if (!run.killed) return "not killed at call " + std::to_string(n) + ": " + run.note;
+  // Killed after the old project's mark noted the copy as the work's new place and before the copy
+  // was in place: a project of the copy's name that the user makes after the start removed the
+  // staged copy is not that copy, and the old project's work is still offered.
+  if (copy_.takesTheWork && !fs::exists(copy_.target) &&
+      TempFolder::readFile(program_.working / "unsaved").find("\nstored-as ") != std::string::npos) {
+    const Started removed = AfterStart(false, [] { return std::string(); });
+    if (!removed.text.empty()) return removed.text;
+    fs::create_directories(copy_.target);
+    const Started offered =
+        AfterStart(false, [this] { return program_.open() ? std::string() : std::string("the project does not open"); });
+    if (!offered.text.empty()) return offered.text;
+    if (offered.asked == 0) return "the old project's work went unasked once a folder of the copy's name was made";
+    return StoredProject::Read(program_.stored, scratch_) == old_ ? "" : "the project changed after No";
+  }
   const Started started = StartAfterCopy();
   if (!started.text.empty()) return started.text;
   const StoredProject stored = StoredProject::Read(program_.stored, scratch_);

@@ -27,6 +27,7 @@
 #include "WorkspaceMgr.h"
 #include "utFiles.h"
 #include "utText.h"
+#include "utUtf8Text.h"
 #include "vrkObj.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
@@ -161,9 +162,10 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   return taken;
 }
 
-void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder) {
+utWString_C CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder) {
+  utWString_C failure;
   // Only files are copied: the copy runs as file work (a worker behind the progress window).
-  const auto copy = [&workspace, &databaseFolder] {
+  const auto copy = [&workspace, &databaseFolder, &failure] {
     const utWString_C oldFolder = CombinePath(workspace, kOldDatabaseFolder, false);
     const bool fromOld = IsExistingFolder(oldFolder);
     CFileInfoArray entries;
@@ -175,11 +177,19 @@ void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& database
       const std::u16string name = ToText(GetFileName(entry));
       if (name == kLockFile || name == kUpgradeMark) continue;
       if (!fromOld && (name == ToText(databaseName) || name.starts_with(stagingPrefix))) continue;
-      // Copies that fail are skipped; the sources stay as they are.
-      if (IsFolder(entry))
-        utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true);
-      else
-        CopyOneFile(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
+      // The sources stay as they are; a copy that fails ends the update, which keeps its mark.
+      if (IsFolder(entry)) {
+        if (!utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true)) {
+          Format(failure, u"%s: %s", entry.GetPath().GetStr(),
+                 utGetSystemErrorText(static_cast<int>(utLastError())).GetStr());
+          return;
+        }
+      } else if (const FileReplaceResult copied =
+                     ReplaceFileWithCopy(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
+                 !copied) {
+        Format(failure, u"%s: %s", entry.GetPath().GetStr(), utFromUtf8(copied.error.message()).c_str());
+        return;
+      }
     }
     utDeleteFile(CombinePath(databaseFolder, kUpgradeMark, false).GetStr());
   };
@@ -187,6 +197,7 @@ void CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& database
     m_prompts.runFileWork(u"Updating DB format", copy);
   else
     copy();
+  return failure;
 }
 
 int32_t CSportDB::Fail(int32_t result, const utWString_C& message) {
@@ -239,7 +250,17 @@ int32_t CSportDB::Open(const char16_t* workspaceFolder) {
            utGetSystemErrorText(m_lock.error()).GetStr());
     return Fail(kNotWritable, message);
   }
-  if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) Upgrade(m_workspace, database);
+  if (IsExistingFile(CombinePath(database, kUpgradeMark, false))) {
+    if (const utWString_C failed = Upgrade(m_workspace, database); !failed.IsEmpty()) {
+      m_lock.release();
+      utWString_C message;
+      Format(message,
+             u"Can not update the DB format: %s. The old data stays as it was; the update is tried again at the "
+             u"next start.",
+             failed.GetStr());
+      return Fail(kUpgradeFailed, message);
+    }
+  }
   const std::vector<std::u16string> restored = CSportTrack::RecoverEditBackups(database);
 
   const utWString_C project(kSportProject);

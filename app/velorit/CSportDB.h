@@ -62,6 +62,7 @@ class CSportDB {
     kNoWorkspace = 12,  // no workspace given, or the database folder path names a file
     kProjectFailed =
         16,  // the sport project could not be opened; "Can not open DB" was shown with the file and why
+    kUpgradeFailed = 17,  // an entry of the format update could not be copied, which was shown; its mark stays
   };
   // Root types of the sport project: POI types (kind 9) and the line type of tracks (kind 11).
   static constexpr const char16_t* kTypeUser = u"TypeUser";
@@ -179,7 +180,9 @@ class CSportDB {
   // Takes the database folder's lock, waiting while another program holds it; false when the wait
   // ran out or the lock file cannot be made.
   bool TakeLock(const utWString_C& databaseFolder);
-  void Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder);
+  // Copies the older generation's entries into the database folder and removes the upgrade mark;
+  // the first copy that failed (the entry and why) ends it with the mark kept, else empty.
+  utWString_C Upgrade(const utWString_C& workspace, const utWString_C& databaseFolder);
   vrkType_C* CachedType(TypeCache& cache, uint8_t kind, const char16_t* name);
   vrkValD_C* CachedField(TypeCache& cache, vrkType_C* type, const char16_t* name);
   void Sleep(int32_t milliseconds) const;

@@ -971,6 +971,10 @@ FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty() || !IsExistingFolder(path))
     return {ToFsPath(path.IsEmpty() ? GetTrackFile() : path), std::make_error_code(std::errc::no_such_file_or_directory)};
+  // The copy below takes the file's bytes, so its changes are committed first. Outside the joint
+  // commit, which is safe: every change of a track file is committed by the save's joint commit with
+  // the summaries, so after one that went through this commit writes nothing; after one that failed,
+  // its note keeps this file's aside, and a run that ends puts the copy back before both.
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }

@@ -1,5 +1,6 @@
 #include "WorkingCopy.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@ constexpr const char* kDeclined = "declined";
 constexpr const char* kSaving = "saving ";
 constexpr const char* kRemoved = "removed ";
 constexpr const char* kStoredAs = "stored-as ";
+constexpr const char* kStoredAsMade = "stored-as-made ";
 
 utWString_C Wide(const fs::path& path) { return utWString_C(PathText(path).c_str()); }
 
@@ -100,10 +102,24 @@ struct MarkText {
   // "removed <path>": entries of the stored project (relative to its folder) that the copy's work
   // removes, noted when a save begins and with each commit.
   std::vector<std::string> removed;
-  // "stored-as <folder>" while the copy's work is copied whole into a new project of that folder:
-  // once the folder is there, the copy holds no work of its own project.
+  // "stored-as <folder>" while the copy's work is copied whole into a new project of that folder,
+  // with "stored-as-made <made>", what tells the folder of that copy (FolderMade): once that very
+  // folder is there, the copy holds no work of its own project.
   std::u16string storedAs;
+  std::string storedAsMade;
 };
+
+// What tells a folder from any other made later under its name (a rename keeps it): its device, its
+// node and when it was made; empty when the file system does not say.
+std::string FolderMade(const fs::path& folder) {
+  struct statx info {};
+  if (::statx(AT_FDCWD, folder.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
+      !(info.stx_mask & STATX_BTIME) || !S_ISDIR(info.stx_mode))
+    return {};
+  return std::to_string(info.stx_dev_major) + ":" + std::to_string(info.stx_dev_minor) + " " +
+         std::to_string(info.stx_ino) + " " + std::to_string(info.stx_btime.tv_sec) + "." +
+         std::to_string(info.stx_btime.tv_nsec);
+}
 
 // A mark is a small plain file of the program's; a link, a pipe or a big file is read as no mark.
 constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
@@ -136,6 +152,7 @@ MarkText ReadMark(const utWString_C& folder) {
     if (line.starts_with(kSaving)) mark.saving = line;
     if (line.starts_with(kRemoved)) mark.removed.push_back(line.substr(std::string(kRemoved).size()));
     if (line.starts_with(kStoredAs)) mark.storedAs = utFromUtf8(line.substr(std::string(kStoredAs).size()));
+    if (line.starts_with(kStoredAsMade)) mark.storedAsMade = line.substr(std::string(kStoredAsMade).size());
     if (!line.starts_with(kDeclined)) continue;
     mark.declined = true;
     mark.declinedAt = line.substr(std::string(kDeclined).size());
@@ -143,11 +160,17 @@ MarkText ReadMark(const utWString_C& folder) {
   return mark;
 }
 
+// The copy's work was stored whole as the project the mark names as its new place: that folder is
+// the one made for it, not one made later under its name.
+bool StoredWholeAs(const MarkText& mark) {
+  return IsPlainFolderName(mark.storedAs) && !mark.storedAsMade.empty() &&
+         FolderMade(fs::path(mark.storedAs)) == mark.storedAsMade;
+}
+
 // The run of the copy ended after the save its mark notes was stored, or after its work was stored
 // whole as the project the mark names as its new place.
 bool SavedThrough(const MarkText& mark, const utWString_C& storedFolder) {
-  std::error_code error;
-  if (IsPlainFolderName(mark.storedAs) && fs::is_directory(fs::path(mark.storedAs), error)) return true;
+  if (StoredWholeAs(mark)) return true;
   return !mark.saving.empty() &&
          mark.saving == kSaving + std::to_string(SaveTransaction::StoredNumber(
                                       ToFsPath(SetTrailingSlash(storedFolder, false))));
@@ -165,6 +188,7 @@ FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
       utToUtf8(mark.stored) + "\n" + mark.version + "\n" + (mark.saving.empty() ? "" : mark.saving + "\n");
   for (const std::string& removed : mark.removed) text += kRemoved + removed + "\n";
   if (!mark.storedAs.empty()) text += kStoredAs + utToUtf8(mark.storedAs) + "\n";
+  if (!mark.storedAsMade.empty()) text += kStoredAsMade + mark.storedAsMade + "\n";
   if (mark.declined) text += std::string(kDeclined) + mark.declinedAt + "\n";
   return ReplaceFileWithBytes(ToFsPath(Mark(folder)), text);
 }
@@ -482,6 +506,13 @@ void WorkingCopy::Offer(const utWString_C& shown, const FileSet& files, const Un
     SetUnsaved(false);  // the run ended after its save was stored
     return;
   }
+  // A copy under another name that was cut short (its staging folder is gone) takes its note back.
+  if (!mark.storedAs.empty()) {
+    MarkText cutShort = mark;
+    cutShort.storedAs.clear();
+    cutShort.storedAsMade.clear();
+    WriteMark(m_folder, cutShort);
+  }
   const utWString_C where = SetTrailingSlash(m_folder, false);
   utWString_C text;
   bool known = false;
@@ -621,11 +652,14 @@ FileReplaceResult WorkingCopy::StoreThrough(SaveTransaction& save) {
   return stored;
 }
 
-FileReplaceResult WorkingCopy::NoteStoredAs(const utWString_C& folder) {
+FileReplaceResult WorkingCopy::NoteStoredAs(const utWString_C& folder, const fs::path& made) {
   if (m_folder.IsEmpty() || !m_unsaved) return {};
   MarkText mark = ReadMark(m_folder);
   if (mark.stored.empty()) mark = NewMark(m_storedFolder);
-  mark.storedAs = folder.IsEmpty() ? std::u16string() : FolderText(folder);
+  // Where the file system cannot tell the folder made from a later one, nothing is noted: a run that
+  // ended then offers the work to the old project once more, which asks rather than loses.
+  mark.storedAsMade = folder.IsEmpty() ? std::string() : FolderMade(made);
+  mark.storedAs = mark.storedAsMade.empty() ? std::u16string() : FolderText(folder);
   return WriteMark(m_folder, mark);
 }
 

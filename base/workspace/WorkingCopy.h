@@ -119,9 +119,10 @@ class WorkingCopy {
   // a run that ended before it was stored, is stored with its removals.
   FileReplaceResult NoteRemovals(const std::vector<std::filesystem::path>& targets);
   // Notes in the marked copy's mark that its work is being stored whole as a new project in that
-  // folder (a copy under another name, moved in whole): once that folder is there, a run that ended
-  // offers the work to neither project. Empty: the copy did not get there.
-  FileReplaceResult NoteStoredAs(const utWString_C& folder);
+  // folder (a copy under another name, made in the folder `made` and moved in whole): once that very
+  // folder is there, a run that ended offers the work to neither project; a folder made there later
+  // does not count. Empty: the copy did not get there.
+  FileReplaceResult NoteStoredAs(const utWString_C& folder, const std::filesystem::path& made = {});
   // A save has stored the copy's work: the mark goes or, when work began after the save's commit
   // (workGoesOn), names that work anew, on top of the save now stored.
   FileReplaceResult Saved(bool workGoesOn);

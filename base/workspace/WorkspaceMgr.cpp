@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "CFileInfo.h"
@@ -26,8 +27,10 @@
 #include "utList.h"
 #include "utProgramHubs.h"
 #include "vrkObj.h"
+#include "vrkObjDB.h"
 #include "vrkObjStore.h"
 #include "vrkProject.h"
+#include "vrkSQLiteDB.h"
 #include "vrkTypeDef.h"
 #include "vrkValueDef.h"
 
@@ -195,6 +198,14 @@ vrkProject_C* WorkspaceMgr::NewProject(const utWString_C& name, int32_t& error) 
 }
 
 vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error) {
+  const utWString_C carried = std::exchange(m_carriedCopy, utWString_C());
+  vrkProject_C* project = OpenWith(name, carried, error);
+  // A copy carried over that the open did not take goes, marked, to the offer of a later open.
+  if (!project && !carried.IsEmpty()) m_workingCopy.Release();
+  return project;
+}
+
+vrkProject_C* WorkspaceMgr::OpenWith(const utWString_C& name, const utWString_C& carried, int32_t& error) {
   error = kOk;
   m_copyFailure = FileReplaceResult();
   utWString_C stored;
@@ -235,7 +246,8 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
                             m_openRun);
   if (!IsExistingFile(CombinePath(stored, kProjectDatabaseFile, false))) return refuse();
 
-  utWString_C working;
+  // A carried copy goes on as the working copy, still held: the offer above passed it over.
+  utWString_C working = carried;
   for (int32_t count = 1; count <= kWorkingNameCount && working.IsEmpty(); ++count) {
     utWString_C candidate(name);
     if (count > 1) candidate.Append(utWString_C(std::to_string(count).c_str()));
@@ -244,8 +256,9 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   }
   if (working.IsEmpty()) return refuse();
   CreateProjectFolders(SetTrailingSlash(working, false));
-  const bool held = m_workingCopy.Hold(working, stored);
-  const std::vector<FileCopyPair> files = DataFiles(m_storedProjectFolder, working, SaveRoot());
+  const bool held = !carried.IsEmpty() || m_workingCopy.Hold(working, stored);
+  const std::vector<FileCopyPair> files =
+      carried.IsEmpty() ? DataFiles(m_storedProjectFolder, working, SaveRoot()) : std::vector<FileCopyPair>();
   FileReplaceResult copied;
   std::unique_ptr<Opened> opened;
   // The copy and the rows read go into objects of the run's own: the interface thread reaches the
@@ -271,6 +284,12 @@ vrkProject_C* WorkspaceMgr::OpenProject(const utWString_C& name, int32_t& error)
   m_opened = std::move(opened);
   m_project = m_opened->Project();
   m_projectName = name;
+  if (!carried.IsEmpty()) {
+    // The carried copy's staged entries keep their marks, now towards the new project's folders.
+    m_workingFolder = SetTrailingSlash(working, true);
+    StoredFolderMoved(name, stored);
+    return m_project;
+  }
   SetProjectFolder(working);
   m_attachments.LoadFiles(m_storedAttachFolder);
   m_attachments.SetAllMarks(kMarkUnchanged);
@@ -493,6 +512,21 @@ bool WorkspaceMgr::StoredAs(const utWString_C& name) {
   return false;
 }
 
+WorkspaceMgr::CopyHold::CopyHold(const WorkspaceMgr& mgr) {
+  std::vector<vrkProject_C*> projects{mgr.m_project};
+  if (mgr.m_project && mgr.m_companionDatabases.open)
+    for (vrkProject_C* companion : mgr.m_companionDatabases.open()) projects.push_back(companion);
+  for (vrkProject_C* project : projects) {
+    vrkObjStore_C* store = project ? project->GetStore() : nullptr;
+    vrkSQLiteDB_C* connection = store && store->GetDB() ? store->GetDB()->GetConnection() : nullptr;
+    if (connection && connection->Execute(u"PRAGMA cache_spill = OFF;")) m_connections.push_back(connection);
+  }
+}
+
+WorkspaceMgr::CopyHold::~CopyHold() {
+  for (vrkSQLiteDB_C* connection : m_connections) connection->Execute(u"PRAGMA cache_spill = ON;");
+}
+
 void WorkspaceMgr::DropUnsavedWork() {
   m_edits.Settled();
   m_workingCopy.SetUnsaved(false);
@@ -525,12 +559,15 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   // offers it to neither project.
   NewFolder copy(ToFsPath(target));
   FileReplaceResult copied;
-  RunStore(m_storeRun, [&](const LockWait_F&) {
-    copied = copy.Begin();
-    if (copied) copied = CopyProjectTo(StagingOf(copy));
-    if (copied) copied = m_workingCopy.NoteStoredAs(target);
-    if (copied) copied = copy.Finish();
-  });
+  {
+    const CopyHold copying(*this);
+    RunStore(m_storeRun, [&](const LockWait_F&) {
+      copied = copy.Begin();
+      if (copied) copied = CopyProjectTo(StagingOf(copy));
+      if (copied) copied = m_workingCopy.NoteStoredAs(target, copy.Staging());
+      if (copied) copied = copy.Finish();
+    });
+  }
   if (!copied) {
     m_workingCopy.NoteStoredAs(utWString_C());
     m_saveFailure.Assign(copied.Message().c_str());
@@ -541,6 +578,8 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
     error = kLateEditsKept;
     return nullptr;
   }
+  // Edits made while the copy ran are the new project's unsaved work, kept in this working copy.
+  if (m_workingCopy.IsUnsaved()) m_carriedCopy = m_workingFolder;
   CloseProject(true);
   return OpenProject(newName, error);
 }
@@ -581,6 +620,7 @@ int32_t WorkspaceMgr::SaveProject() {
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.
   FileReplaceResult stored;
+  const CopyHold copying(*this);
   RunStore(m_storeRun, [this, &save, &stored](const LockWait_F& lockWait) {
     save.SetLockWaitNotice(lockWait);
     stored = m_workingCopy.StoreThrough(save);
@@ -616,7 +656,9 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   m_project = nullptr;
   ++m_openSerial;
   m_opened.reset();
-  const int32_t result = m_workingCopy.Release(run ? run : m_deleteRun) ? kOk : kDeleteFailed;
+  // A copy carried over to the project opened next stays held.
+  const int32_t result =
+      !m_carriedCopy.IsEmpty() || m_workingCopy.Release(run ? run : m_deleteRun) ? kOk : kDeleteFailed;
   ReleaseHold();
   m_workingFolder.Empty();
   return result;
@@ -659,6 +701,7 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   // The template it replaces goes only once the new one is complete.
   NewFolder copy(ToFsPath(target));
   int32_t result = kOk;
+  const CopyHold copying(*this);
   RunStore(m_storeRun, [&](const LockWait_F&) {
     if (!copy.Begin(true))
       result = kDeleteTemplateFailed;

@@ -19,6 +19,7 @@
 
 class SaveTransaction;
 class vrkProject_C;
+class vrkSQLiteDB_C;
 struct vrkType_C;
 struct vrkValD_C;
 
@@ -173,6 +174,22 @@ class WorkspaceMgr {
   // The commit of the open project into its working copy after each confirmed edit, through
   // CommitWorkingCopy.
   EditCommitter& Edits() { return m_edits; }
+  // The open project holds work that its stored project lacks, kept in its working copy: after a
+  // Save As, the edits made while the copy ran, which its next save stores.
+  bool HasKeptWork() const { return m_workingCopy.IsUnsaved(); }
+  // Held by a run that copies the working copy's databases (a save, Save As, a template) from their
+  // commit to the run's end: what edits write meanwhile stays in their connections' memory, since a
+  // page written into a database file would lock the file against the copy.
+  class CopyHold {
+   public:
+    explicit CopyHold(const WorkspaceMgr& mgr);
+    ~CopyHold();
+    CopyHold(const CopyHold&) = delete;
+    CopyHold& operator=(const CopyHold&) = delete;
+
+   private:
+    std::vector<vrkSQLiteDB_C*> m_connections;
+  };
   // The open project's work has been stored whole elsewhere (under another name), or given up: its
   // working copy keeps no unsaved work and goes when the project closes.
   void DropUnsavedWork();
@@ -279,6 +296,8 @@ class WorkspaceMgr {
                                       const utWString_C& root = utWString_C()) const;
 
  private:
+  // OpenProject; a carried working copy (see m_carriedCopy), held, is the open's working copy.
+  vrkProject_C* OpenWith(const utWString_C& name, const utWString_C& carried, int32_t& error);
   void MigrateImageFolder(const utWString_C& storedFolder);
   void SetProjectFolder(const utWString_C& workingFolder);
   WorkingCopy::FileSet AllFiles() const;
@@ -303,6 +322,9 @@ class WorkspaceMgr {
   FileReplaceResult m_storeFailure;
   FileReplaceResult m_copyFailure;
   UnsavedWorkPrompts_S m_unsavedPrompts;
+  // After a Save As whose copy missed edits made meanwhile: the held working copy that holds them,
+  // which the open of the new project that follows takes as its own; empty: none.
+  utWString_C m_carriedCopy;
   WorkingCopy::FileSet m_companionFiles;
   CompanionNoun_S m_companionNoun;
   CompanionDatabases_S m_companionDatabases;

@@ -83,12 +83,16 @@ enum WorkspaceTextId : uint32_t {
 };
 
 inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
-    {IDS_WS_OFFER, u"The last run ended before the changes to %s were saved.\n%s\nStore them now?", nullptr},
+    {IDS_WS_OFFER,
+     u"The last run ended before the changes to %s were saved.\n%s\nStore them now? No opens what was last "
+     u"saved, without them.",
+     nullptr},
     {IDS_WS_OFFER_OLDER,
      u"The unsaved changes to %s are older than what is stored, which has been saved since they were made.\n%s\n"
      u"Replace what is stored with these older changes? No keeps it as it is.",
      nullptr},
-    {IDS_WS_DECLINED, u"The unsaved changes to %s are kept until the next save; they are not offered again.", nullptr},
+    {IDS_WS_DECLINED, u"The unsaved changes to %s were not stored and are not offered again: what was last saved is opened.",
+     nullptr},
     {IDS_WS_STORE_FAILED, u"The unsaved changes to %s could not be stored: %s.\nThey are offered again at the next start.",
      nullptr},
     {IDS_WS_DAMAGED, u"The unsaved changes to %s kept in \"%s\" are damaged and were not stored: %s.", nullptr},

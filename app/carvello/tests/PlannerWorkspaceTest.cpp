@@ -18,6 +18,10 @@
 #include "UnzipReader.h"
 #include "ZipTestArchive.h"
 #include "utUtf8Text.h"
+#include "vrkObjDB.h"
+#include "vrkObjStore.h"
+#include "vrkProject.h"
+#include "vrkSQLiteDB.h"
 
 namespace {
 
@@ -115,6 +119,50 @@ TEST_F(PlannerWorkspaceTest, ASetAsideNamesItsFolderAndTakesTheNextFreeName) {
       Text(PlannerWorkspace::SetAsideText(utWString_C(u"/w"), utWString_C(u"it is broken"), aside));
   EXPECT_EQ(text, u"The route plans in /w could not be opened: it is broken.\nThey are kept in " +
                       aside.u16string() + u"; Carvello goes on with new, empty plans in their place.");
+}
+
+// An edit made while Save As copies the plans, one whose rows reach the working database (a small
+// page cache spills them), fails no copy and is offered as no killed run's work: the plans now open
+// have it, and their save stores it.
+TEST_F(PlannerWorkspaceTest, AnEditMadeDuringSaveAsIsTheNewPlansAndTheirSaveStoresIt) {
+  CreatePlanProject(g_planProjects, utWString_C(u"Kept"));
+  ASSERT_TRUE(mgr.CommitWorkingCopy());
+  ASSERT_EQ(mgr.SaveProject(), 0);
+  int asked = 0;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&asked](const utWString_C&) {
+    ++asked;
+    return true;
+  };
+  mgr.SetUnsavedWorkPrompts(prompts);
+  ASSERT_TRUE(Store()->GetStore()->GetDB()->GetConnection()->Execute(u"PRAGMA cache_size = 8;"));
+  constexpr int kMarks = 600;
+  mgr.SetStoreRun([&](const Store_F& store) {
+    for (int i = 0; i < kMarks; ++i)
+      g_planProjects[0]->AddPlaceMark(utWString_C(u"Meanwhile"), nullptr, 47.0 + i * 1e-4, 8.0, 400.0);
+    mgr.Edits().Edited();
+    store({});
+  });
+  int32_t code = -1;
+  EXPECT_NE(PlannerWorkspace::SaveProjectAs(utWString_C(u"Copy"), code), nullptr);
+  mgr.SetStoreRun({});
+  EXPECT_EQ(code, 0) << utToUtf8(PlannerWorkspace::GetFailure().GetStr());
+  EXPECT_EQ(asked, 0) << "an edit of this run is no work of a run that ended";
+  EXPECT_TRUE(mgr.HasKeptWork());
+  const auto marks = [this] {
+    g_planProjects.clear();
+    LoadPlanProjects(g_planProjects);
+    return g_planProjects.size() == 1 ? g_planProjects[0]->m_placeMarks.size() : 0u;
+  };
+  EXPECT_EQ(marks(), static_cast<size_t>(kMarks)) << "the open plans have the edit";
+  ASSERT_EQ(mgr.SaveProject(), 0);
+  g_planProjects.clear();
+  EXPECT_EQ(mgr.CloseProject(false), 0) << "nothing is left unsaved";
+  int32_t error = -1;
+  ASSERT_NE(mgr.OpenProject(utWString_C(u"Copy"), error), nullptr);
+  EXPECT_EQ(marks(), static_cast<size_t>(kMarks)) << "the save stored the edit";
+  EXPECT_EQ(asked, 0);
+  mgr.SetUnsavedWorkPrompts({});
 }
 
 TEST_F(PlannerWorkspaceTest, DeleteAndSaveAsCodes) {

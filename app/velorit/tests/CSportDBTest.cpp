@@ -425,6 +425,41 @@ TEST_F(CSportDBTest, WorkspaceWithOnlyTheFourthGenerationIsCopied) {
   EXPECT_FALSE(fs::exists(Ws() / "db.v5" / "upgrading"));
 }
 
+// A copy of the format update that fails (a full disk) ends the open and says which entry; the
+// update keeps its mark, and the next start does it whole.
+TEST_F(CSportDBTest, AFailedCopyOfTheFormatUpdateIsToldAndDoneAgainAtTheNextStart) {
+  struct Case {
+    const char* name;
+    fs::path big;  // inside db.v4: the entry whose copy fails
+    fs::path entry;
+  };
+  const Case cases[] = {{"file", "TrackFile_1.txt", "TrackFile_1.txt"},
+                        {"folder", fs::path("TrackFile_2") / "oxuser.poi", "TrackFile_2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Ws());
+    messages.clear();
+    MakeOldProject(Ws() / "db.v4", u"FromV4");
+    fs::create_directories((Ws() / "db.v4" / c.big).parent_path());
+    std::ofstream(Ws() / "db.v4" / c.big, std::ios::binary) << std::string(1 << 20, 'b');
+    {
+      testsupport::FileSizeLimit full(512 << 10);
+      EXPECT_EQ(OpenWs(), CSportDB::kUpgradeFailed);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    const std::u16string told = messages[0];
+    EXPECT_NE(told.find((Ws() / "db.v4" / c.entry).u16string()), std::u16string::npos) << utToUtf8(told);
+    EXPECT_TRUE(fs::exists(Ws() / "db.v5" / "upgrading")) << "the mark stays";
+    EXPECT_FALSE(db.HoldsLock());
+    messages.clear();
+    ASSERT_EQ(OpenWs(), 0);
+    EXPECT_TRUE(HasRootType(u"FromV4"));
+    EXPECT_EQ(fs::file_size(Ws() / "db.v5" / c.big), 1u << 20);
+    EXPECT_FALSE(fs::exists(Ws() / "db.v5" / "upgrading"));
+    db.Close();
+  }
+}
+
 TEST_F(CSportDBTest, OldestLayoutIsCopiedEntryByEntry) {
   MakeOldProject(Ws(), u"Oldest");
   std::ofstream(Ws() / "notes.txt") << "n";

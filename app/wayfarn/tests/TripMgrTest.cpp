@@ -1059,16 +1059,58 @@ TEST_F(TripEditedMeanwhileTest, ASaveLeavesTheTripModified) {
   EXPECT_EQ(CountKind(project, 11), 3) << "Walks from the save, Meanwhile from the offer";
 }
 
-// An edit confirmed while Save As copies the trip is not in the copy: the working copy keeps it as
-// unsaved work of the new trip, whose open offers it; the old trip is offered nothing.
+// An edit whose rows reach the working database while the save waits for its lock (a small page
+// cache spills them into the file) fails no save: the trip stays modified, and its next save stores
+// the edit, which the trip has when it opens again.
+TEST_F(TripEditedMeanwhileTest, AnEditWrittenWhileTheSaveWaitsFailsNoSave) {
+  vrkObjStore_C* store = mgr.GetActiveProject()->GetStore();
+  ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(u"PRAGMA cache_size = 8;"));
+  constexpr int kMaps = 600;
+  mgr.SetStoreRun([this, store](const Store_F& work) {
+    for (int i = 0; i < kMaps; ++i) ASSERT_NE(store->CreateMap(kVrkMap, u"late", nullptr, nullptr, 0), nullptr);
+    document.SetModifiedFlag(true);
+    mgr.Edits().Edited();
+    work({});
+  });
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_TRUE(document.modified);
+  mgr.SetStoreRun({});
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kOk);
+  int32_t error = 0;
+  vrkProject_C* reopened = mgr.OpenProject(Wide(u"Trip"), error);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(offers.asked.empty());
+  int late = 0;
+  vrkObjStore_C* stored = reopened->GetStore();
+  for (vrkObj_C* record = stored->GetFirst(kVrkMap); record; record = stored->GetNext(record))
+    if (const char16_t* name = static_cast<vrkMap_C*>(record)->name; name && std::u16string(name) == u"late") ++late;
+  EXPECT_EQ(late, kMaps) << "the next save stored the edit";
+}
+
+// An edit confirmed while Save As copies the trip is not in the copy: it is the new trip's, which
+// opens with it and modified, and asks nothing (no run ended); its next save stores it. The old
+// trip is offered nothing.
 TEST_F(TripEditedMeanwhileTest, SaveAsGivesTheEditToTheNewTrip) {
   int32_t error = 0;
   vrkProject_C* copy = mgr.SaveProjectAs(Wide(u"Copy"), error);
   ASSERT_NE(copy, nullptr);
-  ASSERT_EQ(offers.asked.size(), 1u) << "the new trip's open offers the edit";
+  EXPECT_TRUE(offers.asked.empty()) << "an edit of this run is no work of a run that ended";
+  EXPECT_TRUE(mgr.HasKeptWork()) << "the new trip is modified";
   EXPECT_EQ(CountKind(copy, 11), 3);
+  {
+    vrkProject_C stored(nullptr);
+    ASSERT_TRUE(stored.Open((tempPath() / "ws" / "Copy" / "oxuser.poi").u16string().c_str()));
+    EXPECT_EQ(CountKind(&stored, 11), 2) << "the copy is as Save As began";
+  }
+  mgr.SetStoreRun({});
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_EQ(mgr.CloseProject(false), TripMgr::kOk) << "nothing is left unsaved";
+  vrkProject_C* reopened = mgr.OpenProject(Wide(u"Copy"), error);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(offers.asked.empty());
+  EXPECT_EQ(CountKind(reopened, 11), 3) << "the next save stored the edit";
   mgr.CloseProject(false);
-  offers.asked.clear();
   vrkProject_C* old = mgr.OpenProject(Wide(u"Trip"), error);
   ASSERT_NE(old, nullptr);
   EXPECT_TRUE(offers.asked.empty());

@@ -195,8 +195,11 @@ TYPED_TEST_P(ProjectSaveTest, ADeclinedOfferDoesNotComeBackOverLaterSaves) {
   EXPECT_NE(fault.find("not offered again"), std::string::npos) << fault;
   EXPECT_EQ(fault.find(working.string()), std::string::npos) << fault;
 
+  // What No said it does: the project opens as last saved, and its next save stores it so.
+  EXPECT_NE(fault.find("were not stored and are not offered again: what was last saved is opened"), std::string::npos) << fault;
   this->Start();
   project = this->Open();
+  EXPECT_EQ(project_saves::CountSaves(project, fault), before) << fault;
   for (int n = before + 1; n <= before + 2; ++n) {
     ASSERT_TRUE(project_saves::AddSave(project, n));
     ASSERT_EQ(this->mgr.SaveProject(), TypeParam::Manager::kOk);

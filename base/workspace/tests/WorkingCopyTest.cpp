@@ -750,3 +750,71 @@ TEST_F(WorkingCopyTest, AMarkNoProgramWroteIsPassedOverAndKeepsItsCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy under another name ("New") of a copy whose work the stored project lacks, cut short or
+// not, and a folder "New" there later; the copy is offered to its own project unless the folder is
+// the very one its copy made.
+TEST_F(WorkingCopyTest, AStoredAsNoteCountsOnlyForTheFolderItsCopyMade) {
+  struct Case {
+    const char* name;
+    // Notes the copy under another name in the held copy's mark; `made` is where it was made.
+    std::function<void(WorkingCopy& copy, const fs::path& target, const fs::path& made)> note;
+    // What a kill left and the start made of it: whether the copy was moved in.
+    bool movedIn;
+    bool offered;
+  };
+  const auto noted = [](WorkingCopy& copy, const fs::path& target, const fs::path& made) {
+    EXPECT_TRUE(copy.NoteStoredAs(Wide(target), made));
+  };
+  const Case cases[] = {
+      {"killed after the move", noted, true, false},
+      {"killed before the move, a folder of that name made later", noted, false, true},
+      {"planted note of a folder that is there",
+       [](WorkingCopy&, const fs::path& target, const fs::path&) {
+         std::ofstream(target.parent_path().parent_path() / "copies" / "Trip" / "unsaved", std::ios::app)
+             << "stored-as " << target.string() << "\n";
+       },
+       false, true},
+      {"planted note of the folder made, beside another folder",
+       [](WorkingCopy&, const fs::path& target, const fs::path&) {
+         std::ofstream(target.parent_path().parent_path() / "copies" / "Trip" / "unsaved", std::ios::app)
+             << "stored-as " << target.string() << "\nstored-as-made 0:0 1 2.3\n";
+       },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recovering r(tempPath() / c.name);
+    AddRows(r.copy / "oxuser.poi", {"work"});
+    const fs::path target = r.stored.parent_path() / "New";
+    const fs::path made = r.stored.parent_path() / ".New.part";
+    fs::create_directories(made);
+    {
+      WorkingCopy copy;
+      ASSERT_TRUE(copy.Hold(Wide(r.copy), Wide(r.stored)));
+      c.note(copy, target, made);
+      EXPECT_FALSE(copy.Release()) << "killed: the marked copy stays";
+    }
+    if (c.movedIn) {
+      fs::rename(made, target);
+    } else {
+      // The start removes what the copy left; the user makes a project of that name later.
+      fs::remove_all(made);
+      fs::create_directories(target);
+    }
+    r.answer = false;
+    r.Offer();
+    r.Offer();  // the next start
+    EXPECT_EQ(r.asked.size(), c.offered ? 1u : 0u);
+    EXPECT_EQ(fs::exists(r.copy), c.offered) << "never deleted unasked";
+    if (c.offered) {
+      EXPECT_EQ(Rows(r.copy / "oxuser.poi"), "a work ");
+      EXPECT_EQ(Read(r.copy / "unsaved").find("stored-as"), std::string::npos)
+          << "the note of the copy cut short is taken back";
+    }
+  }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "FolderUtils.h"
+#include "ProjectSaves.h"
 #include "SaveTransaction.h"
 #include "TempDir.h"
 #include "WorkerRun.h"
@@ -617,4 +618,126 @@ TEST_F(WorkspaceMgrTest, AnOpensOfferIsWorkedOutInTheOpenRun) {
   EXPECT_FALSE(askedInRun);
   EXPECT_EQ(runs, 4) << "the comparison, the work stored with Yes, the killed run's copy deleted, the open's copy";
   EXPECT_TRUE(HasPlace(project, u"kept"));
+}
+
+namespace {
+
+int CountPlaces(vrkProject_C* project) {
+  int count = 0;
+  vrkObjStore_C* store = project->GetStore();
+  for (vrkObj_C* object = store->GetFirst(kVrkPOI); object; object = store->GetNext(object)) ++count;
+  return count;
+}
+
+}  // namespace
+
+// An edit whose rows reach the working database while a save or a Save As waits for its lock
+// (a small page cache spills them into the file) fails neither: it is not in what they store, stays
+// in the open project, and the next save stores it.
+TEST_F(WorkspaceMgrTest, AnEditWrittenWhileASaveWaitsFailsNoSaveAndTheNextSaveStoresIt) {
+  struct Case {
+    const char* name;
+    bool saveAs;
+  };
+  for (const Case& c : {Case{"Saved", false}, Case{"Copied", true}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(MakeProject(utFromUtf8(std::string("Old") + c.name).c_str()), nullptr);
+    AddPlace(mgr, u"saved");
+    vrkProject_C* project = mgr.GetActiveProject();
+    ASSERT_TRUE(project->GetStore()->GetDB()->GetConnection()->Execute(u"PRAGMA cache_size = 8;"));
+    const int filler = 1 << 20;
+    int offers = 0;
+    mgr.SetUnsavedWorkPrompts(AnswerYes(offers));
+    mgr.SetStoreRun([&](const Store_F& store) {
+      project_saves::AddFiller(project, filler);
+      mgr.Edits().Edited();
+      store({});
+    });
+    const std::u16string name = utFromUtf8(c.name);
+    int32_t error = -1;
+    if (c.saveAs) {
+      EXPECT_NE(mgr.SaveProjectAs(Wide(name.c_str()), error), nullptr);
+    } else {
+      error = mgr.SaveProject();
+    }
+    mgr.SetStoreRun({});
+    EXPECT_EQ(error, WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+    const fs::path stored = Stored(c.saveAs ? c.name : std::string("Old") + c.name) / "oxuser.poi";
+    {
+      vrkProject_C first(nullptr);
+      ASSERT_TRUE(first.Open(stored.u16string().c_str()));
+      EXPECT_EQ(CountPlaces(&first), 1) << "the edit made meanwhile is not in the save";
+    }
+    ASSERT_NE(mgr.GetActiveProject(), nullptr);
+    EXPECT_EQ(offers, 0) << "an edit of this run is no work of a run that ended";
+    EXPECT_TRUE(mgr.HasKeptWork()) << "the open project is modified";
+    const int places = CountPlaces(mgr.GetActiveProject());
+    EXPECT_GT(places, 1) << "the open project has the edit";
+    EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+    EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+    const std::u16string open = c.saveAs ? name : u"Old" + name;
+    vrkProject_C* reopened = mgr.OpenProject(Wide(open.c_str()), error);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(CountPlaces(reopened), places) << "the next save stored the edit";
+    EXPECT_TRUE(HasPlace(reopened, u"saved"));
+    EXPECT_EQ(offers, 0);
+    mgr.CloseProject(false);
+    mgr.SetUnsavedWorkPrompts({});
+  }
+}
+
+// A Save As whose new project then does not open keeps the edits made while it copied in their
+// marked working copy, and no other project's open takes that copy for its own.
+TEST_F(WorkspaceMgrTest, AnEditOfASaveAsWhoseProjectDoesNotOpenGoesToNoOtherProject) {
+  ASSERT_NE(MakeProject(u"Other"), nullptr);
+  ASSERT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  ASSERT_NE(MakeProject(u"Old"), nullptr);
+  AddPlace(mgr, u"saved");
+  mgr.SetStoreRun([&](const Store_F& store) {
+    store({});
+    AddPlace(mgr, u"meanwhile");
+    mgr.Edits().Edited();
+    fs::remove(Stored("New") / "oxuser.poi");
+  });
+  int32_t error = -1;
+  EXPECT_EQ(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
+  mgr.SetStoreRun({});
+  EXPECT_EQ(error, WorkspaceMgr::kOpenFailed);
+  vrkProject_C* other = mgr.OpenProject(Wide(u"Other"), error);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(CountPlaces(other), 0) << "the other project opens as it is";
+  EXPECT_NE(Working().filename(), "Old");
+  mgr.CloseProject(false);
+  EXPECT_TRUE(fs::exists(Active() / "Old" / "unsaved")) << "the edits stay in their marked copy";
+}
+
+// A picture and an attachment added while Save As copies the project are the new project's edits
+// too: its next save stores them, and they are there when it opens again.
+TEST_F(WorkspaceMgrTest, EntriesAddedDuringASaveAsAreStoredByTheNewProjectsSave) {
+  ASSERT_NE(MakeProject(u"Old"), nullptr);
+  AddPlace(mgr, u"saved");
+  mgr.SetStoreRun([&](const Store_F& store) {
+    store({});
+    AddPlace(mgr, u"meanwhile");
+    fs::create_directories(Working() / "imagegrid" / "p3");
+    std::ofstream(Working() / "imagegrid" / "p3" / "0.png") << "grid";
+    ASSERT_TRUE(mgr.GetImageGridMirror().Mark(Wide(u"p3"), kMarkChanged));
+    std::ofstream(Working() / "attachfile" / "note3.txt") << "note";
+    utStrPairList_C& attachments = mgr.GetAttachments();
+    attachments.Add(Wide(u"note3.txt"), Wide(u".txt"));
+    attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+    mgr.Edits().Edited();
+  });
+  int32_t error = -1;
+  ASSERT_NE(mgr.SaveProjectAs(Wide(u"New"), error), nullptr);
+  mgr.SetStoreRun({});
+  EXPECT_FALSE(fs::exists(Stored("New") / "attachfile" / "note3.txt")) << "not in the copy";
+  ASSERT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  EXPECT_EQ(mgr.CloseProject(false), WorkspaceMgr::kOk);
+  vrkProject_C* reopened = mgr.OpenProject(Wide(u"New"), error);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(HasPlace(reopened, u"meanwhile"));
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("New") / "imagegrid" / "p3" / "0.png"), "grid");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("New") / "attachfile" / "note3.txt"), "note");
+  EXPECT_FALSE(mgr.GetAttachmentPath(Wide(u"note3.txt")).IsEmpty());
 }

@@ -200,7 +200,8 @@ bool CmyPOIDoc::SaveProjectAs(const utWString_C& newName) {
   }
   if (!Report(error, newName)) return false;
   RefreshProjectViews(false);
-  SetModifiedFlag(false);
+  // An edit made while the copy ran is the new trip's, which stays modified.
+  SetModifiedFlag(TripMgr::Instance().HasKeptWork());
   TripChangedMsg::Send(m_hubId);
   return true;
 }

@@ -270,3 +270,35 @@ TEST_F(CmyPOIDocTest, ATripThatDoesNotOpenOffersItsLogsAndCancelReportsTheFailur
   EXPECT_EQ(asked_[1], "Failed to open project - Broken.");
   EXPECT_EQ(workspace().GetActiveProject(), nullptr);
 }
+
+// An edit made while Save As copies the trip is the new trip's: it opens modified, asking nothing,
+// and its save stores the edit, which the trip has when it opens again.
+TEST_F(CmyPOIDocTest, AnEditMadeDuringSaveAsLeavesTheNewTripModifiedAndItsSaveStoresIt) {
+  ASSERT_TRUE(document_->CreateProject(Wide("Alps"), {}, true));
+  ASSERT_TRUE(document_->SaveProject());
+  int asked = 0;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&asked](const utWString_C&) {
+    ++asked;
+    return true;
+  };
+  workspace().SetUnsavedWorkPrompts(prompts);
+  workspace().SetStoreRun([this](const Store_F& store) {
+    store({});
+    ASSERT_NE(workspace().FindOrCreateType(11, u"Meanwhile"), nullptr);
+    document_->SetModifiedFlag(true);
+    workspace().Edits().Edited();
+  });
+  ASSERT_TRUE(document_->SaveProjectAs(Wide("Dolomites")));
+  workspace().SetStoreRun({});
+  EXPECT_EQ(asked, 0) << "an edit of this run is no work of a run that ended";
+  EXPECT_EQ(Str(document_->GetTitle()), "Dolomites*") << "the edit made meanwhile is the new trip's, not saved yet";
+  EXPECT_TRUE(document_->IsModified());
+  ASSERT_TRUE(document_->SaveProject());
+  EXPECT_FALSE(document_->IsModified());
+  workspace().CloseProject(false);
+  ASSERT_TRUE(document_->OpenProject(Wide("Dolomites")));
+  EXPECT_NE(workspace().FindType(11, u"Meanwhile"), nullptr) << "the save stored the edit";
+  EXPECT_EQ(asked, 0);
+  workspace().SetUnsavedWorkPrompts({});
+}
