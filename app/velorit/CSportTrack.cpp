@@ -1160,6 +1160,12 @@ void CSportTrack::AttachOwner(CSportUser* owner) {
   if (owner) m_ownerId = owner->GetID();
 }
 
+void CSportTrack::DropOwner() {
+  m_owner = nullptr;
+  m_ownerId = 0;
+  SetText(u"FieldUserID", SportAttrText::FromInt(0));
+}
+
 double CSportTrack::GetCalories() const {
   if (!m_owner) return 0.0;
   return CaloriesFor(m_sportType, m_owner->GetWeight(), GetTotalDistance(), GetTotalMovingTime());

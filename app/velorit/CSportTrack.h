@@ -88,6 +88,8 @@ class CSportTrack : public CSportObj {
   void SetOwner(int32_t userId);
   // The owner found for a loaded track.
   void AttachOwner(CSportUser* owner);
+  // The track names no user any more, also in its record: a later user never takes it.
+  void DropOwner();
   // Kcal of the track for its owner's weight; 0 without owner.
   double GetCalories() const;
 

@@ -432,6 +432,10 @@ void CSportUser::FileDateRecord(std::unique_ptr<CSportDateRecord> record) {
   m_dateRecords[day] = std::move(record);
 }
 
+void CSportUser::DropDateRecordOwners() {
+  for (auto& [day, record] : m_dateRecords) record->DropOwner();
+}
+
 void CSportUser::CarryWeightsForward() {
   // Carrying creates records of later days; walk the days that were there before.
   std::vector<CSportDateRecord*> records;

@@ -125,6 +125,8 @@ class CSportUser : public CSportObj {
   CSportDateRecord* GetDateRecord(const CSportDate& date);
   // Takes a loaded record, replacing the one filed for its day.
   void FileDateRecord(std::unique_ptr<CSportDateRecord> record);
+  // The user goes: the stored daily records name no user any more.
+  void DropDateRecordOwners();
   void CarryWeightsForward();
 
   // Equipment, by record identifier.

@@ -242,7 +242,10 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_BAD_BIRTH_DATE, u"Birth date field is empty or wrong format. Please input correct birth date again.", nullptr},
     {IDS_BAD_WEIGHT, u"The weight field is empty or incorrect format. Please input weight information again.", nullptr},
     {IDS_NEED_NAME, u"You must give a name.", nullptr},
-    {IDS_DELETE_USER_ASK, u"Are you sure you want to delete this user?", nullptr},
+    {IDS_DELETE_USER_ASK,
+     u"Are you sure you want to delete this user? The user's activities, equipment and daily records stay in "
+     u"the database with no owner: no user shows them again.",
+     nullptr},
     {IDS_UNIT_FT, u"ft", nullptr},
     {IDS_ACTIVE_USER, u"Active User", nullptr},
     {IDS_USER_PROFILE, u"User Profile", nullptr},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "velorit/CSportDateRecord.h"
+#include "velorit/CSportEquipment.h"
 #include "velorit/CSportTrackFilter.h"
 #include "velorit/tests/SportUserFixture.h"
 #include "utList.h"
@@ -145,4 +147,29 @@ TEST_F(CSportUserTest, TracksLoadWithTheirOwnerAndAreQueried) {
   };
   for (const During& span : spans)
     EXPECT_EQ(user->HasTrackDuring(span.from, span.to), span.found) << span.name;
+}
+
+TEST_F(CSportUserTest, ARemovedUsersRecordsGoToNoLaterUser) {
+  StoreTrack(u"Morning", CSportDate(2024, 3, 1), 20);
+  StoreTrack(u"Evening", CSportDate(2024, 3, 2), 30);
+  CSportEquipment* bike = user->CreateEquipment();
+  ASSERT_NE(bike, nullptr);
+  bike->SetName(utWString_C(u"Bike"));
+  user->GetDateRecord(CSportDate(2024, 3, 1))->SetWeight(70.0);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  ASSERT_EQ(user->GetTrackCount(), 2);
+  ASSERT_EQ(db.DeleteUser(user), 0);
+  user = nullptr;
+  ASSERT_EQ(SaveAndReopen(), 0);
+  EXPECT_EQ(db.GetUserCount(), 0);
+  // The next user's record may take the removed one's identifier.
+  ASSERT_NE(db.NewUser(utWString_C(u"Bert"), true), nullptr);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  CSportUser* bert = db.GetActiveUser();
+  ASSERT_NE(bert, nullptr);
+  EXPECT_EQ(bert->GetTrackCount(), 0);
+  utList_C<CSportEquipment*> items;
+  EXPECT_EQ(bert->GetEquipments(items, CSportObj::kAllSportTypes), 0);
+  double weight = 0.0;
+  EXPECT_FALSE(bert->GetDateRecord(CSportDate(2024, 3, 1))->GetWeight(weight));
 }
