@@ -11,6 +11,7 @@
 #include "velorit/CSportTrackFilter.h"
 #include "FolderUtils.h"
 #include "ParamLogTrackBuilder.h"
+#include "SportPointTable.h"
 #include "velorit/SportAttributes.h"
 #include "velorit/SportToday.h"
 #include "velorit/SpreadsheetExport.h"
@@ -123,11 +124,18 @@ void CSportUser::RemoveTrack(CSportTrack* track) {
   if (found != m_tracks.end()) m_tracks.erase(found);
 }
 
-bool CSportUser::HasTrackDuring(SportTime start, SportTime end) const {
-  return std::any_of(m_tracks.begin(), m_tracks.end(), [&](CSportTrack* track) {
-    SportTime s = 0, e = 0;
-    track->GetTimeRange(false, s, e);
-    return s <= end && start <= e;
+bool CSportUser::HoldsPointTimes(const std::vector<SportTime>& times) {
+  if (times.empty()) return false;
+  const auto [first, last] = std::minmax_element(times.begin(), times.end());
+  std::vector<std::pair<SportTime, SportTime>> spans;
+  for (CSportTrack* track : m_tracks) {
+    SportTime start = 0, end = 0;
+    track->GetReadSpan(start, end);
+    if (start <= *last && *first <= end) spans.emplace_back(start, end);
+  }
+  return std::all_of(times.begin(), times.end(), [&](SportTime time) {
+    return std::any_of(spans.begin(), spans.end(),
+                       [time](const auto& span) { return span.first <= time && time <= span.second; });
   });
 }
 
@@ -178,6 +186,14 @@ SportTime LineTime(bool (*get)(vrkLine_C*, uint32_t&, uint32_t&), vrkLine_C* lin
 bool EndTime(vrkLine_C* line, uint32_t& high, uint32_t& low) { return vrkLine::GetEndTime(line, high, low); }
 bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
   return vrkLine::GetStartTime(line, high, low);
+}
+
+// The log times of the line's points that have one.
+std::vector<SportTime> PointTimes(const vrkLine_C* line) {
+  std::vector<SportTime> times;
+  for (const SportTrackPoint_S& point : ReadTrackPoints(line))
+    if (point.hasLog) times.push_back(point.time);
+  return times;
 }
 
 }  // namespace
@@ -231,7 +247,7 @@ int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folde
   // The user's tracks are the interface thread's: the new lines are compared with them there.
   const auto join = [this, &lines, made, madeFile, project, name = projectName] {
     for (vrkLine_C* line : made)
-      if (!HasTrackDuring(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
+      if (!HoldsPointTimes(PointTimes(line))) lines.AddTail(line);
     CSportTrack::RegisterTrackFile(std::move(*madeFile), project, name);
   };
   if (handOver) {
@@ -277,6 +293,7 @@ CSportTrack* CSportUser::CreateTrackFromLine(vrkLine_C* line, const utWString_C&
   track->SetTrackFile(trackFile);
   track->SetOwner(m_id);
   track->SetTrackLineName(utWString_C(name ? name : u""));
+  track->SetReadSpan(LineTime(StartTime, line), LineTime(EndTime, line));
   AddTrack(track);
   int32_t bias = 0;
   bool daylight = false;
