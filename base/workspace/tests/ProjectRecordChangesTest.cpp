@@ -70,6 +70,15 @@ void MakeStored(const fs::path& file) {
   ASSERT_TRUE(project.Save());
 }
 
+// A copy of the stored file under the name, edited and saved.
+void EditedCopy(const fs::path& stored, const fs::path& copy, const std::function<void(vrkProject_C&)>& edit) {
+  fs::copy_file(stored, copy);
+  vrkProject_C project(nullptr);
+  ASSERT_TRUE(project.Open(copy.u16string().c_str()));
+  edit(project);
+  ASSERT_TRUE(project.Save());
+}
+
 class ProjectRecordChangesTest : public testsupport::TempDirTest {};
 
 // Each edit of a copy of the stored trip is named by its record and noun; what no noun names is
@@ -121,13 +130,8 @@ TEST_F(ProjectRecordChangesTest, EachEditIsNamedByItsRecord) {
   MakeStored(stored);
   for (const Case& c : cases) {
     const fs::path copy = tempPath() / (std::string(c.name) + ".poi");
-    fs::copy_file(stored, copy);
-    {
-      vrkProject_C project(nullptr);
-      ASSERT_TRUE(project.Open(copy.u16string().c_str())) << c.name;
-      c.edit(project);
-      ASSERT_TRUE(project.Save()) << c.name;
-    }
+    SCOPED_TRACE(c.name);
+    EditedCopy(stored, copy, c.edit);
     const std::optional<ProjectRecordChanges_S> changes = CompareProjectRecords(copy, stored, kNouns);
     ASSERT_TRUE(changes) << c.name;
     std::string text;
@@ -236,13 +240,8 @@ TEST_F(ProjectRecordChangesTest, AChangedFolderChangesOnlyTheRecordsWhoseLineThe
   };
   for (const Case& c : cases) {
     const fs::path folderCopy = tempPath() / (std::string(c.name) + ".poi");
-    fs::copy_file(folderStored, folderCopy);
-    {
-      vrkProject_C project(nullptr);
-      ASSERT_TRUE(project.Open(folderCopy.u16string().c_str())) << c.name;
-      c.edit(project);
-      ASSERT_TRUE(project.Save()) << c.name;
-    }
+    SCOPED_TRACE(c.name);
+    EditedCopy(folderStored, folderCopy, c.edit);
     const std::vector<ChangedFolder_S> folders = {{u"TrackFile_1", folderCopy, folderStored}};
     const std::optional<ProjectRecordChanges_S> changes = CompareProjectRecords(copy, stored, nouns, folders);
     ASSERT_TRUE(changes) << c.name;
