@@ -241,13 +241,17 @@ int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folde
     return kLoggerFailed;
   }
   file->Save();
-  std::vector<vrkLine_C*> made;
-  for (utListNode_S* pos = read.GetHeadPosition(); pos;) made.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+  // The new lines are the read's own until they are handed over: their times are read here.
+  std::vector<std::pair<vrkLine_C*, std::vector<SportTime>>> made;
+  for (utListNode_S* pos = read.GetHeadPosition(); pos;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    made.emplace_back(line, PointTimes(line));
+  }
   auto madeFile = std::make_shared<std::unique_ptr<vrkProjectFile_C>>(std::move(file));
   // The user's tracks are the interface thread's: the new lines are compared with them there.
-  const auto join = [this, &lines, made, madeFile, project, name = projectName] {
-    for (vrkLine_C* line : made)
-      if (!HoldsPointTimes(PointTimes(line))) lines.AddTail(line);
+  const auto join = [this, &lines, made = std::move(made), madeFile, project, name = projectName] {
+    for (const auto& [line, times] : made)
+      if (!HoldsPointTimes(times)) lines.AddTail(line);
     CSportTrack::RegisterTrackFile(std::move(*madeFile), project, name);
   };
   if (handOver) {
