@@ -49,7 +49,8 @@ struct ProjectRecordChanges_S {
 
 // Compares the records of two project databases, row by row: a record counts as changed when its
 // own row or a row that belongs to it (its points, properties, values, links and style) differs,
-// or when it names one of the changed folders beside the project (RecordNoun_S::folderValue). A
+// or when it names one of the changed folders beside the project (RecordNoun_S::folderValue) and,
+// for a noun with RecordNoun_S::lineValue, its line in that folder's database differs. A
 // stored database that is not there counts as empty; nothing when either cannot be read.
 std::optional<ProjectRecordChanges_S> CompareProjectRecords(const std::filesystem::path& database,
                                                             const std::filesystem::path& storedDatabase,
