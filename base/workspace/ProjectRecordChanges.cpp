@@ -264,15 +264,18 @@ std::optional<ProjectRecordChanges_S> CompareProjectRecords(const fs::path& data
     if (!now->named.count(key) && !removedAs(*before, key, record)) note(*before, key, record, &RecordChanges_S::removed);
   // A record whose folder beside the project changed is changed too, when its own line there
   // differs (or it names no line, or the folder's lines cannot be compared).
+  // Each folder's lines are compared once, when a record asks for them.
   std::map<std::u16string, std::optional<std::set<std::u16string>>> folderLines;
-  for (const ChangedFolder_S& folder : changedFolders) folderLines[folder.name] = ChangedLines(folder);
   for (const auto& [key, record] : now->named) {
     const RecordNoun_S* noun = NounOf(nouns, *now, key, record);
     if (!noun || noted.count(key) || removedAs(*now, key, record)) continue;
-    const auto folder = folderLines.find(ValueOf(*now, key, noun->folderValue));
-    if (folder == folderLines.end() || folder->first.empty()) continue;
+    const std::u16string name = ValueOf(*now, key, noun->folderValue);
+    const auto folder = std::find_if(changedFolders.begin(), changedFolders.end(),
+                                     [&](const ChangedFolder_S& each) { return !name.empty() && each.name == name; });
+    if (folder == changedFolders.end()) continue;
     const std::u16string line = ValueOf(*now, key, noun->lineValue);
-    if (line.empty() || !folder->second || folder->second->count(line))
+    if (!line.empty() && !folderLines.count(name)) folderLines[name] = ChangedLines(*folder);
+    if (line.empty() || !folderLines[name] || folderLines[name]->count(line))
       note(*now, key, record, &RecordChanges_S::changed);
   }
   for (size_t i = 0; i < nouns.size(); ++i) {

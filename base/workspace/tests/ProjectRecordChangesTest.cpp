@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 constexpr const char16_t* kGone = u"___gone___";
 
 const std::vector<RecordNoun_S> kNouns = {
-    {u"POI", u"Place Mark", -1, u"placemark", u"placemarks", {}, {}},
-    {u"Line", {}, -1, u"route", u"routes", kGone, {}},
-    {u"FileD", {}, 5, u"photo", u"photos", {}, {}},
+    {u"POI", u"Place Mark", -1, u"placemark", u"placemarks", {}, {}, {}},
+    {u"Line", {}, -1, u"route", u"routes", kGone, {}, {}},
+    {u"FileD", {}, 5, u"photo", u"photos", {}, {}, {}},
 };
 
 // The first live record of the table with that name.
