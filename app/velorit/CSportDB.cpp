@@ -410,11 +410,13 @@ int32_t CSportDB::DeleteUser(CSportUser* user) {
       std::find_if(m_users.begin(), m_users.end(), [user](const auto& each) { return each.get() == user; });
   if (found == m_users.end()) return 0;
   if (m_activeUser == user) m_activeUser = nullptr;
-  // What pointed at the user finds no owner from now on, as after the next load.
+  // What pointed at the user stays with no owner, also in the store: the user's record identifier
+  // is given to the next record made, and a later user must not take what named this one.
   for (const auto& track : m_tracks)
-    if (track->GetOwner() == user) track->AttachOwner(nullptr);
+    if (track->GetOwner() == user) track->DropOwner();
   for (const auto& item : m_equipment)
     if (item->GetOwner() == user) item->ForgetOwner();
+  user->DropDateRecordOwners();
   if (user->GetRecord() && WorkspaceMgr::Instance().GetActiveProject()) DeletePOI(user->GetRecord());
   m_users.erase(found);
   return 0;

@@ -25,6 +25,9 @@ enum VeloritStringId : uint32_t {
   IDS_CLEARING_LOG = 398,
   IDS_STORAGE_EMPTY = 406,
   IDS_LOG_KEPT_UNSAVED = 23480,
+  IDS_LOG_KEPT_NOT_IMPORTED = 23481,
+  IDS_CLEAR_READ_LOG_ASK = 23482,
+  IDS_CLEAR_LOGGER_ASK = 23483,
   // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
   IDS_OPEN_IMAGE_FAILED = 2000,
   IDS_OPEN_IMAGE_ERROR = 2001,

@@ -532,8 +532,9 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
   });
   ASSERT_NE(offer, messages_.end()) << "the kept work is offered";
   EXPECT_TRUE(offer->contains(QStringLiteral("the changes to your activities"))) << offer->toStdString();
-  // The activities whose track files the failed save left behind are named too.
-  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: 3 activities changed (\"Renamed before the exit\", ")))
+  // The track files the failed save left behind hold the lines they stored: only the renamed
+  // activity differs.
+  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: 1 activity changed (\"Renamed before the exit\");")))
       << offer->toStdString();
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());
