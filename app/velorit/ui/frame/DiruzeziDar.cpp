@@ -287,10 +287,13 @@ bool DiruzeziDar::InitPrjMgr() {
         Qt::QueuedConnection);
   });
   UnsavedWorkPrompts_S unsaved;
+  // Escape and the close box answer No: an offer of kept work is not taken by closing it.
   const auto askWith = [](uint32_t style) {
     return [style](const utWString_C& question) {
-      return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", style) & ~XMB::kCheckBoxMask) ==
-             XMB::kIdYes;
+      XMessageBoxParams params;
+      params.options = XMB::kEscapeMeansNo;
+      return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", style, &params) &
+                              ~XMB::kCheckBoxMask) == XMB::kIdYes;
     };
   };
   unsaved.ask = askWith(XMB::kYesNo | XMB::kIconQuestion);
