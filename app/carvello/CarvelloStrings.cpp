@@ -155,6 +155,10 @@ constexpr utLangStringRow_S kStrings[] = {
      u"outside the file can change what it holds; without that declaration the file can be imported",
      nullptr},
     {IDS_FILE_NO_PLAN, u"it holds no route or placemark that Carvello can read", nullptr},
+    {IDS_FILE_HOLDS_ROUTES,
+     u"it holds routes (<rte>), which the import does not read: Carvello imports the tracks (<trk>) and "
+     u"waypoints (<wpt>) of a GPX file",
+     nullptr},
     {IDS_FILE_NOT_WRITTEN_WHOLE, u"the file was not written completely", nullptr},
     {IDS_ROUTES_THINNED,
      u"A plan keeps at most 99 points of each route, as many as the GPS module holds; the routes below were "

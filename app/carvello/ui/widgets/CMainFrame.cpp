@@ -72,6 +72,16 @@ bool DeclaresDocumentType(const QString& path) {
   return false;
 }
 
+// Whether the GPX file holds routes (rte elements), which the GPX reader does not read.
+bool HoldsRoutes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader reader(&file);
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("rte")) return true;
+  return false;
+}
+
 // The message of a failed import or export: the program's text, then the file and why. A writer's
 // own error names the file and the system's reason; otherwise the reason is read again once the
 // reader or writer gave up: why the file cannot be opened, where it is damaged, or else what the
@@ -96,6 +106,8 @@ QString FileFailureText(const QString& failed, const QString& path, FileWork wor
         reason = QString::fromStdU16String(damage);
       else if (work == FileWork::kReadGpx && DeclaresDocumentType(path))
         reason = LangText(IDS_FILE_DECLARES_DOCTYPE);
+      else if (work == FileWork::kReadGpx && HoldsRoutes(path))
+        reason = LangText(IDS_FILE_HOLDS_ROUTES);
       else
         reason = LangText(IDS_FILE_NO_PLAN);
     } else {

@@ -174,6 +174,11 @@ TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
        QStringLiteral("it holds no route or placemark that Carvello can read")},
       {false, "declared.kml", "<?xml version=\"1.0\"?>\n<!DOCTYPE kml>\n<kml><Document/></kml>",
        QStringLiteral("it holds no route or placemark that Carvello can read")},
+      {true, "routes.gpx",
+       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\"><rte><name>Loop</name>"
+       "<rtept lat=\"46.1\" lon=\"14.5\"/><rtept lat=\"46.2\" lon=\"14.6\"/></rte></gpx>",
+       QStringLiteral("it holds routes (<rte>), which the import does not read: Carvello imports the tracks "
+                      "(<trk>) and waypoints (<wpt>) of a GPX file")},
       {true, "declared.gpx",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\">\n<gpx version=\"1.1\" "
        "creator=\"t\"><trk><trkseg>"
