@@ -141,7 +141,7 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   bool taken = false;
   RunStep([this, &file, &taken] {
     if (m_prompts.showProgress)
-      m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
+      m_prompts.showProgress(LoadLangString(IDS_WAITING_FOR_WORKSPACE_TITLE).GetStr(), kLockWaitSleeps + 1);
     // What is awaited, so that the window is not a bar alone.
     if (m_prompts.setProgressText) m_prompts.setProgressText(LoadLangString(IDS_WAITING_FOR_WORKSPACE).GetStr());
     int32_t sleeps = 0;

@@ -164,7 +164,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_MERGE_TRACKS_FAILED, u"Failed to merge tracks!", nullptr},
     {IDS_REMOVE_DRIFT_POINTS, u"Remove Drift Points", nullptr},
     // The program shell.
-    {IDS_CREATE_USER_FIRST, u"Please create an user first...", nullptr},
+    {IDS_CREATE_USER_FIRST, u"Please create a user first...", nullptr},
     {IDS_LOCATION_INFO, u"    Location Info     ", nullptr},
     {IDS_ABOUT, u"About", nullptr},
     {IDS_BUILD_DATE, u"Build Date: ", nullptr},
@@ -567,6 +567,11 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_EXPORT_NOTHING_READABLE, u"The track points of these activities cannot be read, so nothing was exported:\n%s",
      nullptr},
     {IDS_WAITING_FOR_WORKSPACE, u"Another Velorit is using this workspace. Velorit starts as soon as it has closed.",
+     nullptr},
+    {IDS_WAITING_FOR_WORKSPACE_TITLE, u"Waiting for the other Velorit to close", nullptr},
+    {IDS_NO_FIRST_USER,
+     u"Velorit keeps your activities under a user, and no user was created. Velorit ends now; start it again to "
+     u"create the first user.",
      nullptr},
     {IDS_SHEET_CELL_OUTSIDE, u"The cell at row %d, column %d lies outside the sheet.", nullptr},
     {IDS_SHEET_NOT_CREATED, u"The spreadsheet file could not be created.", nullptr},

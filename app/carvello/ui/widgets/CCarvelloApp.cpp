@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "CPDlgThread.h"
 #include "carvello/CRegistrySetting.h"
 #include "CTempFolder.h"
+#include "FileDialogColumns.h"
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/CarvelloStrings.h"
 #include "LangText.h"
@@ -133,7 +133,7 @@ void CCarvelloApp::InitPrjMgr() {
   unsaved.chooseFolder = [](const utWString_C& question) {
     if (PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes)
       return utWString_C();
-    return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
+    return Wide(AskExistingFolder(nullptr, LangText(IDS_APP_TITLE), QStringLiteral("PlanFolder")));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
   // An open's and a save's file work run on a worker behind the progress window.

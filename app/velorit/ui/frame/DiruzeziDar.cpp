@@ -385,9 +385,10 @@ bool DiruzeziDar::CheckActiveUser() {
   XMessageBox(m_frame.get(), LoadLangString(IDS_CREATE_USER_FIRST).GetStr(), u"Velorit", XMB::kOk);
   const FirstUserDialog& dialog = FirstUserDialogHook();
   const std::optional<ProfileUserData_S> data = dialog ? dialog(m_frame.get()) : std::nullopt;
-  // Closing the dialog, Escape or a quit request gives no user: the program ends.
+  // Closing the dialog, Escape or a quit request gives no user: the program ends, and says why.
   if (!data || !IsUsableUserData(*data)) {
     TraceLine(QStringLiteral(">>CheckActiveUser: no first user; ending"));
+    XMessageBox(m_frame.get(), LoadLangString(IDS_NO_FIRST_USER).GetStr(), u"Velorit", XMB::kOk | XMB::kIconInformation);
     return false;
   }
   CProfileCmdObj::Instance().AddNewUser(*data);

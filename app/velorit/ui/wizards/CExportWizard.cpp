@@ -29,7 +29,7 @@ utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_
 
 std::u16string Str(const utWString_C& text) { return text.GetStr() ? text.GetStr() : u""; }
 
-QString ChooseFile(QWidget* parent, int32_t type) { return SaveFileDialog::Ask(parent, ExportFilter(type)); }
+QString ChooseFile(QWidget* parent, int32_t type) { return SaveFileDialog::Ask(parent, ExportFilter(type), QString(), QStringLiteral("Export")); }
 
 bool Succeeded(const cmdResult_S* outcome) { return outcome && outcome->status == 1; }
 

@@ -44,7 +44,7 @@ CExportHtmlDlg::CExportHtmlDlg(QWidget* parent)
   connect(m_buttons, &QDialogButtonBox::accepted, this, &CExportHtmlDlg::Export);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   m_hooks.saveFile = [this](const QString& filter) {
-    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter));
+    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter), QString(), QStringLiteral("HtmlExport"));
   };
   m_hooks.askMapKey = [this] { CGoogleMapKeyDlg(this).exec(); };
   m_hooks.tell = [this](const QString& text) {

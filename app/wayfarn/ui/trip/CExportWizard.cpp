@@ -64,7 +64,7 @@ CExportWizard::CExportWizard(const QString& title, QWidget* parent)
   m_hooks.askMapKey = [this] { CGoogleMapKeyDlg(this).exec(); };
   // The filter's first extension is the default one.
   m_hooks.saveFile = [this](const QString& filter, const QString& /*suffixes*/) {
-    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter));
+    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter), QString(), QStringLiteral("Export"));
   };
   m_hooks.openFile = [](const QString& path) {
     if (!qEnvironmentVariableIsSet("KESTAV_NO_DESKTOP_OPEN")) QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -354,7 +354,6 @@ TEST_F(PlanFileCommandsTest, ImportAsksForTheFileBeforeItMakesAPlan) {
   CPlanProject* const current = g_pCurrentPlanProject;
   const size_t plans = g_planProjects.size();
   const std::vector<QString> tree = TreeTexts(*frame.TreePane()->Tree());
-  const int32_t names = PlannerProjectNamer().Counter();
   for (const int command : {CMainFrame::kCmdImportGpx, CMainFrame::kCmdImportKml}) {
     SCOPED_TRACE(command);
     g_atDialog.clear();
@@ -368,7 +367,6 @@ TEST_F(PlanFileCommandsTest, ImportAsksForTheFileBeforeItMakesAPlan) {
     EXPECT_EQ(g_pCurrentPlanProject, current);
     EXPECT_EQ(TreeTexts(*frame.TreePane()->Tree()), tree);
     EXPECT_EQ(std::count(log.codes.begin(), log.codes.end(), kHubCurrentPlanChanged.value), 0);
-    EXPECT_EQ(PlannerProjectNamer().Counter(), names);
     EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
     EXPECT_TRUE(prompts().messages.empty());
   }

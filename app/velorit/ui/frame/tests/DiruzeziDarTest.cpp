@@ -402,10 +402,16 @@ TEST_F(DiruzeziDarTest, WithoutUsersTheFirstUserDialogMustGiveUsableData) {
     db.FindUsers(nullptr, users);
     for (utListNode_S* at = users.GetHeadPosition(); at;) db.DeleteUser(utList_C<CSportUser*>::GetNext(at));
     DiruzeziDar::SetFirstUserDialog([&c](QWidget*) { return c.data; });
-    ModalAnswerer ok([](QWidget* box) { box->close(); });
+    QStringList told;
+    ModalAnswerer ok([&told](QWidget* box) {
+      for (const QLabel* label : box->findChildren<QLabel*>()) told.append(label->text());
+      box->close();
+    });
     m_app = std::make_unique<DiruzeziDar>(0, nullptr);
     EXPECT_EQ(m_app->CheckActiveUser(), c.started) << c.name;
     EXPECT_EQ(db.GetUserCount(), c.started ? 1 : 0) << c.name;
+    // An end without a user says why.
+    EXPECT_EQ(!told.filter(QStringLiteral("no user was created")).isEmpty(), !c.started) << c.name;
   }
 }
 
