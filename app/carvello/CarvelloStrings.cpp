@@ -68,6 +68,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_DISTANCE, u"Distance:", nullptr},
     {IDS_LINE_PROPERTIES, u"Line Proerties", nullptr},
     {IDS_SAVE_CHANGES, u"Save changes?", nullptr},
+    {IDS_SAVE_PLAN_CHANGES, u"Save the changes to your plans?", nullptr},
     {IDS_GPX_LOAD_FAILED, u"Failed to load GPX file!", nullptr},
     {IDS_BUILD_DATE, u"Build Date:", nullptr},
     {IDS_ABOUT, u"About", nullptr},
@@ -102,6 +103,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SHARE_MAIL_FAILED, u"Failed to send password into your E-Mail account! \\n Err:%d", nullptr},
     {IDS_SHARE_MAIL_SENT, u"Password is sending to your email account.", nullptr},
     {IDS_SHARE_ICON_OPEN_FAILED, u"Failed to open project icon file!", nullptr},
+    {IDS_SHARE_CHOOSE_ICON,
+     u"Choose a picture for the plan's icon first: the sharing portal shows every plan with its icon.", nullptr},
     {IDS_SHARE_PACKAGE_OPEN_FAILED, u"Failed to open project file to upload!", nullptr},
     {IDS_SHARE_UPLOAD_FAILED, u"Failed to upload project! \\n Err:%d", nullptr},
     {IDS_SHARE_ICON_DOWNLOAD_FAILED, u"Failed to download project icon file!", nullptr},
@@ -161,8 +164,8 @@ constexpr utLangStringRow_S kStrings[] = {
      nullptr},
     {IDS_FILE_NOT_WRITTEN_WHOLE, u"the file was not written completely", nullptr},
     {IDS_ROUTES_THINNED,
-     u"A plan keeps at most 99 points of each route, as many as the GPS module holds; the routes below were "
-     u"shortened to those points:",
+     u"A plan keeps at most 99 points of each route, as many as the GPS module holds; the routes below, read "
+     u"from %s, were shortened to those points:",
      nullptr},
     {IDS_ROUTE_THINNED, u"%s: %s points, %s kept", nullptr},
     {IDS_POINT_LEFT_OUT, u"1 point of %s was left out: its position is missing or out of range.", nullptr},

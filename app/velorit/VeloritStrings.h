@@ -36,6 +36,7 @@ enum VeloritStringId : uint32_t {
   IDS_WAITING_FOR_WORKSPACE_TITLE = 2037,
   // The start ended without a first user.
   IDS_NO_FIRST_USER = 2038,
+  IDS_EXIT_SAVE_FAILED_IN = 2039,
   // The spreadsheet export's messages.
   IDS_SHEET_CELL_OUTSIDE = 2005,
   IDS_SHEET_NOT_CREATED = 2006,

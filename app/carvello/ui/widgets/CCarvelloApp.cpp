@@ -216,7 +216,10 @@ bool CCarvelloApp::InitInstance() {
 bool CCarvelloApp::SaveAllModified() {
   PendingEdits::FlushAll();
   if (!m_modified) return true;
-  const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
+  // The save writes every plan: the question names them.
+  QString question = LangText(IDS_SAVE_PLAN_CHANGES) + u'\n';
+  for (const auto& plan : g_planProjects) question += QStringLiteral("\n\"%1\"").arg(LangQString(plan->GetName()));
+  const int answer = PlannerMessage(m_frame.get(), question, XMB::kYesNoCancel | XMB::kIconQuestion);
   if (answer == XMB::kIdCancel) return false;
   if (answer == XMB::kIdYes) {
     const SaveOutcome_E outcome = SaveWorkspace(true);

@@ -124,8 +124,9 @@ QString FileFailureText(const QString& failed, const QString& path, FileWork wor
 // A text of Qt's as an argument of a table text; valid while the text lives.
 const char16_t* Utf16(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
 
-// What the plan kept of the routes it thinned as they joined it; empty when it kept every point.
-QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
+// What the plan kept of the routes it thinned as they joined it from the file; empty when it kept
+// every point.
+QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes, const QString& path) {
   QString text;
   const QLocale locale;
   for (const CPlanRoute* route : routes) {
@@ -138,7 +139,7 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
     text += u'\n' + LangText(IDS_ROUTE_THINNED, {route->GetName(), Utf16(before), Utf16(after)});
   }
   if (text.isEmpty()) return text;
-  return LangText(IDS_ROUTES_THINNED) + text;
+  return LangText(IDS_ROUTES_THINNED, {Utf16(path)}) + text;
 }
 
 // What the import left out of the file's track points; empty when it took them all.
@@ -382,7 +383,7 @@ void CMainFrame::Import(bool gpx) {
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
-  const QString told = InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes);
+  const QString told = InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes, path);
   if (!told.isEmpty()) PlannerMessage(this, told.trimmed(), XMB::kOk | XMB::kIconInformation);
   m_runClose.CloseAfterRun();
 }

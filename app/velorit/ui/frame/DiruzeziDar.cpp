@@ -413,16 +413,20 @@ int DiruzeziDar::DoExit(int loopResult) {
     const bool stored = givenUp && db.SaveAll() == 0;
     if (!stored && db.GetSaveFailure().Failed()) failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+    // The user knows the workspace folder, not the program's files in it; the file goes to the trace.
+    if (failure.Failed()) TraceLine(QStringLiteral(">>save failed: ") + LangQString(failure.file));
     utWString_C text =
-        FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED).GetStr(),
-                         {failure.Failed() ? failure.file : LoadLangString(IDS_ITS_DATABASE),
-                          failure.Failed() ? failure.reason : LoadLangString(IDS_SAVE_FAILED_REASON)});
+        failure.Failed()
+            ? FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED_IN).GetStr(),
+                               {Wide(QDir::toNativeSeparators(GetDefaultWorkspace())), failure.reason})
+            : FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED).GetStr(),
+                               {LoadLangString(IDS_ITS_DATABASE), LoadLangString(IDS_SAVE_FAILED_REASON)});
     text.Append(u'\n');
     if (stored) {
       text.Append(LoadLangString(IDS_EXIT_ACTIVITIES_LOST));
     } else {
       // A save stores all or nothing: its working copy stays marked, for the next start's offer.
-      text.Append(FormatLangString(LoadLangString(IDS_EXIT_NOTHING_STORED).GetStr(), {manager.GetProjectFolder()}));
+      text.Append(LoadLangString(IDS_EXIT_NOTHING_STORED));
       if (givenUp) {
         text.Append(u' ');
         text.Append(LoadLangString(IDS_EXIT_TRACK_FILE_LOST));

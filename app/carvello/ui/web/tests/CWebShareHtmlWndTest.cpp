@@ -238,6 +238,12 @@ TEST_F(CWebShareHtmlWndTest, IconsCountOnlyWhenChosenInThePage) {
   const std::string icon = temp().writeFile("icon.png", "PNG").string();
   const std::u16string address = QUrl::fromLocalFile(QString::fromStdString(icon)).toString().toStdU16String();
   const std::u16string form = u"{\"ProjectName\":\"P\",\"EditorChoice\":\"True\",\"ProjectIcon\":\"" + address + u"\"}";
+  // Without a picture the user is told to choose one.
+  prompts().Reset();
+  EXPECT_TRUE(wnd.Command(u"cmd:userUploadProject:{\"ProjectName\":\"P\",\"ProjectIcon\":\"\"}"));
+  EXPECT_EQ(prompts().messages,
+            std::vector<QString>{QStringLiteral(
+                "Choose a picture for the plan's icon first: the sharing portal shows every plan with its icon.")});
   prompts().Reset();
   EXPECT_TRUE(wnd.Command(u"cmd:userUploadProject:" + form));
   EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to open project icon file!")});

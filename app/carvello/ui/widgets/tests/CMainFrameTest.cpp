@@ -19,6 +19,7 @@
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/CarvelloStrings.h"
 #include "FileSizeLimit.h"
+#include "LangText.h"
 #include "LoggerResult.h"
 #include "carvello/PlanList.h"
 #include "carvello/ui/widgets/tests/PlannerUiFixture.h"
@@ -314,7 +315,11 @@ TEST_F(CMainFrameTest, YesWithAFailingSaveKeepsTheWindowAndTheStar) {
   EXPECT_FALSE(frame.close());
   EXPECT_TRUE(frame.isVisible());
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*"));
-  EXPECT_EQ(prompts().messages.front(), QStringLiteral("Save changes?"));
+  // The question names the plans the save writes.
+  EXPECT_TRUE(prompts().messages.front().startsWith(QStringLiteral("Save the changes to your plans?\n\n\"")))
+      << prompts().messages.front().toStdString();
+  EXPECT_TRUE(prompts().messages.front().contains(u'"' + LangQString(g_pCurrentPlanProject->GetName()) + u'"'))
+      << prompts().messages.front().toStdString();
   prompts().answers = {XMB::kIdCancel};
   EXPECT_FALSE(frame.close());
   prompts().answers = {XMB::kIdNo};

@@ -201,6 +201,9 @@ TEST_F(DiruzeziDarTest, AFailedSaveAfterATerminationSignalIsToldWithoutABox) {
   EXPECT_EQ(exit.boxes, 0);
   EXPECT_NE(exit.told.find("Velorit could not save"), std::string::npos) << exit.told;
   EXPECT_EQ(exit.code, EXIT_FAILURE);
+  // The user's words: the program's own folders and files are not named.
+  for (const char* internal : {"SportProjIndex", "ActiveProject", "db.v5", "save.pending"})
+    EXPECT_EQ(exit.told.find(internal), std::string::npos) << internal << " in " << exit.told;
 }
 
 // Work a run left unsaved is offered at the next start as the user's activities, not under the
