@@ -885,7 +885,7 @@ void CMainFrame::OnImportWizard() {
 void CMainFrame::OnExportWizard() {
   CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE), this);
   ProjectLines(wizard.TrackList());
-  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}, {}});
+  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}});
   wizard.SetupSheet();
   wizard.exec();
 }
