@@ -344,6 +344,7 @@ void CWebShareHtmlWnd::AddChosenFile(const QString& path) {
 }
 
 std::filesystem::path CWebShareHtmlWnd::ChosenIcon(const std::u16string& address) {
+  // No picture chosen is not a file that failed to open: the user is told what to do.
   if (address.empty()) {
     Message(IDS_SHARE_CHOOSE_ICON, 0, false);
     return {};
