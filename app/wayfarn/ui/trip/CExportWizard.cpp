@@ -111,6 +111,7 @@ void CExportWizard::RunExport() {
     return;
   }
   m_outputPath = path;
+  // A full page draws its maps with Leaflet and needs no map key: nothing is asked.
   if (WriteOutput(format)) {
     m_finishPage->ShowOutcome(CExportWizardFinishDlg::kExported);
   } else {
