@@ -39,7 +39,7 @@ constexpr utLangStringRow_S kStrings[] = {
      nullptr},
     {IDS_KEEP_CHANGES_FAILED,
      u"The changes could not be kept for the next start - %s.\\nSave the project to keep them.", nullptr},
-    {IDS_SAVING, u"Saving...", nullptr},
+    {IDS_SAVING, u"Saving your plans...", nullptr},
     {IDS_SAVE_WAITS_FOR_LOCK, u"Waiting for another program that is saving the route plans...", nullptr},
     {IDS_OPENING, u"Opening...", nullptr},
     {IDS_MOVE_FILE_FAILED, u"Failed to move file - %s!", nullptr},
