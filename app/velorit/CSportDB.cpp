@@ -141,8 +141,9 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   if (!m_lock.heldElsewhere()) return false;
   bool taken = false;
   RunStep([this, &file, &taken] {
+    // The title says in the user's words what is awaited.
     if (m_prompts.showProgress)
-      m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
+      m_prompts.showProgress(LoadLangString(IDS_WAITING_FOR_WORKSPACE_TITLE).GetStr(), kLockWaitSleeps + 1);
     // What is awaited, so that the window is not a bar alone.
     if (m_prompts.setProgressText) m_prompts.setProgressText(LoadLangString(IDS_WAITING_FOR_WORKSPACE).GetStr());
     int32_t sleeps = 0;

@@ -36,6 +36,10 @@ enum VeloritStringId : uint32_t {
   IDS_EXPORT_LEFT_OUT = 2003,
   // The start's wait for the workspace lock of another Velorit.
   IDS_WAITING_FOR_WORKSPACE = 2004,
+  IDS_WAITING_FOR_WORKSPACE_TITLE = 2037,
+  // The start ended without a first user.
+  IDS_NO_FIRST_USER = 2038,
+  IDS_EXIT_SAVE_FAILED_IN = 2039,
   // The spreadsheet export's messages.
   IDS_SHEET_CELL_OUTSIDE = 2005,
   IDS_SHEET_NOT_CREATED = 2006,
