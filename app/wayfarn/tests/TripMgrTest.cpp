@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QImage>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ComputedColumn.h"
 #include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
@@ -929,12 +929,7 @@ TEST_F(TravelWorkspaceTest, ATripWhoseDatabaseComputesAColumnDoesNotOpen) {
   ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
   const fs::path database = tempPath() / "computed.poi";
   fs::copy_file(Stored("Sound") / "oxuser.poi", database);
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(database.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE OX_VRKLib ADD COLUMN g AS (printf('%.*c', 9, 'x'));", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
-  sqlite3_close(raw);
+  ASSERT_TRUE(testsupport::AddComputedColumn(database));
   ASSERT_TRUE(ziptest::Write(tempPath() / "Computed.oxm",
                              {{"oxuser.oxx", testsupport::TempDir::readFile(Stored("Sound") / "oxuser.oxx")},
                               {"oxuser.poi", testsupport::TempDir::readFile(database)}}));
