@@ -40,7 +40,7 @@ declare -A seeds=(
   [MarkFile]="fuzz/seeds/MarkFile/*"
   [SaveRecord]="fuzz/seeds/SaveRecord/*"
   [SportAttrText]="fuzz/seeds/SportAttrText/*"
-  [ProjectDatabase]=""
+  [ProjectDatabase]="fuzz/seeds/ProjectDatabase/*"
   [CommandJournal]="fuzz/seeds/CommandJournal/*"
 )
 

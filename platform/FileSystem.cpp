@@ -76,9 +76,8 @@ static int64_t nanoseconds(const struct timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-bool fileStatus(int fd, FileStatus& status) {
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+static FileStatus statusOf(const struct stat& st) {
+  FileStatus status;
   status.isFolder = S_ISDIR(st.st_mode);
   status.ownerWrite = (st.st_mode & S_IWUSR) != 0;
   status.ownerExecute = (st.st_mode & S_IXUSR) != 0;
@@ -86,6 +85,23 @@ bool fileStatus(int fd, FileStatus& status) {
   status.writeTime = nanoseconds(st.st_mtim);
   status.accessTime = nanoseconds(st.st_atim);
   status.creationTime = nanoseconds(st.st_ctim);
+  status.changeTime = nanoseconds(st.st_ctim);
+  status.device = static_cast<uint64_t>(st.st_dev);
+  status.inode = static_cast<uint64_t>(st.st_ino);
+  return status;
+}
+
+bool fileStatus(int fd, FileStatus& status) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  status = statusOf(st);
+  return true;
+}
+
+bool pathStatus(const std::string& path, FileStatus& status) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  status = statusOf(st);
   return true;
 }
 

@@ -47,7 +47,15 @@ struct FileStatus {
   int64_t writeTime = 0;
   int64_t accessTime = 0;
   int64_t creationTime = 0;
+  // When the file's data or its entry (links, owner, mode, times) last changed, in the same unit; no
+  // call can set it back.
+  int64_t changeTime = 0;
+  // The file's identity: another file put in its place has another pair.
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 bool fileStatus(int fd, FileStatus& status);
+// The status of the file a path names, following links; false when it cannot be looked at.
+bool pathStatus(const std::string& path, FileStatus& status);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "ImportXmlTrackFile.h"
 #include "owXmlParser.h"
 #include "utText.h"
+#include "vrkPageEscape.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void vrkKMLReader_C::ReadPlacemark(const owXmlNode_S* placemark, LogPointList& p
   }
   if (points.GetCount() == before) return;
   if (description != nullptr && points.GetAt(before)->kind == LogPoint::kMarkerOnly)
-    points.GetAt(before)->SetDescription(description);
+    points.GetAt(before)->SetDescription(vrkPageEscape::PlainOfHtmlText(description).c_str());
   if (name == nullptr) return;
   points.GetAt(before)->SetName(name);
   for (int32_t i = before; i < points.GetCount(); ++i)

@@ -19,9 +19,10 @@ inline constexpr int32_t kNotKml = 13;
 // placemark gives one marked point (kind 2), every LineString one ordinary point (kind 0) per
 // coordinate tuple and every gx:Track (also inside a gx:MultiTrack) one per gx:coord, the first
 // of each starting a track (track start 1). A placemark's name goes on its first point and names
-// each track it starts; a Point placemark's description goes on its point. Placemarks are read under the root, in Document and in Folder, nested to
-// any depth. A gx:Track point takes the time of its when element (the n-th when for the n-th
-// coord); every other point carries no time (time 0). Positions that are not valid (also those
+// each track it starts; a Point placemark's description goes on its point, the escapes of the
+// project's KML export undone (PlainOfHtmlText). Placemarks are read under the root, in Document
+// and in Folder, nested to any depth. A gx:Track point takes the time of its when element (the
+// n-th when for the n-th coord); every other point carries no time (time 0). Positions that are not valid (also those
 // that are not numbers) are left out; an altitude that is not a number is unset.
 class vrkKMLReader_C {
  public:

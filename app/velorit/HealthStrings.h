@@ -44,4 +44,10 @@ enum HealthString : uint32_t {
   IDS_DELETE = 599,
   IDS_TOTAL_COLON = 600,
   IDS_CLOSE = 601,
+  // A health box whose text is no number.
+  IDS_NOT_A_NUMBER = 4960,
+  IDS_A_WEIGHT = 4961,
+  IDS_A_BODY_FAT = 4962,
+  IDS_A_WAIST = 4963,
+  IDS_A_CALORIE_COUNT = 4964,
 };

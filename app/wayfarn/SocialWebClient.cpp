@@ -29,7 +29,10 @@ std::u16string escaped(const std::u16string& segment) { return Utf8ToWide(UrlEsc
 int run(CHttpMethod& request, std::u16string& reply) {
   if (CHttpClient().Execute(request) != 0) return 2;
   reply = request.GetResponse();
-  // 1 for a refusal: the project update and delete read no reply and would take it for done.
+  // 1 for a refusal (a Graph 400 too), not 0 as for any answer: the project update and delete read
+  // no reply and would take a refusal for done. The Graph requests and the other web application
+  // requests read the reply whatever the code and show the error object it holds, so 1 changes
+  // nothing for them.
   return request.Succeeded() ? 0 : 1;
 }
 

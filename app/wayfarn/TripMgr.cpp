@@ -17,6 +17,7 @@
 #include "utFiles.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
+#include "vrkSQLiteDB.h"
 #include "wayfarn/DriftStateTable.h"
 #include "wayfarn/ImageGridStore.h"
 #include "wayfarn/ProjectFiles.h"
@@ -301,6 +302,14 @@ bool TripMgr::IsOpenElsewhere(const utWString_C& name) const {
     return false;
   platform::FileLock probe;
   return !probe.tryLock(TripLockOf(folder)) && probe.heldElsewhere();
+}
+
+bool TripMgr::HoldsForeignDatabase(const utWString_C& name) const {
+  utWString_C folder;
+  if (!StoredFolder(name, folder)) return false;
+  const utWString_C path = CombinePath(folder, kProjectDatabaseFile, false);
+  vrkSQLiteDB_C database;
+  return !database.OpenToRead(path.GetStr()) && database.HoldsComputedColumns();
 }
 
 bool TripMgr::ReplaceProjectFolder(utWString_C& name) {

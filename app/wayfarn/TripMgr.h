@@ -63,6 +63,9 @@ class TripMgr : public WorkspaceMgr {
   // True when another running program has the stored trip open (it is then neither opened, kInUse,
   // nor renamed, deleted or replaced here).
   bool IsOpenElsewhere(const utWString_C& name) const;
+  // True when the stored trip's database was refused because its tables compute columns, which no
+  // trip has (a file from elsewhere): the open fails for that reason, not for damage.
+  bool HoldsForeignDatabase(const utWString_C& name) const;
   // The path of the stored trip's lock file; a trip whose lock file is not a plain file of the
   // user's with one link (a link, a pipe, a folder, another file's second name) is not opened
   // (kLockRefused), and nothing waits on a pipe.

@@ -43,6 +43,12 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_NET_UNREACHABLE, u"the address cannot be reached", nullptr},
     {IDS_NET_TIMED_OUT, u"the connection timed out", nullptr},
     {IDS_NOTHING_TO_EXPORT, u"No track or photo is chosen, so no file is exported.", nullptr},
+    {IDS_RELOAD_BUTTON, u"Reload", nullptr},
+    {IDS_FB_NO_USER_ID, u"Can't get your user ID from Facebook!", nullptr},
+    {IDS_TRIP_DATABASE_REFUSED,
+     u"The trip %s is not opened: its database holds columns that compute their values, which no trip has. "
+     u"The file may come from another program.",
+     nullptr},
     {IDS_FB_DELETE_FAILED, u"Failed to delete project!", nullptr},
     {IDS_RECOVER_FROM_BIN_ASK, u"Open project failed, do you want to recover project from bin files?", nullptr},
     {IDS_NOT_A_WEB_ADDRESS, u"The address \"%s\" is no web address, so it is not opened.", nullptr},

@@ -225,6 +225,11 @@ enum WayfarnStringId : uint32_t {
   IDS_NET_TIMED_OUT = 5349,
   // The export wizard's refusal to write a file with nothing in it.
   IDS_NOTHING_TO_EXPORT = 5350,
+  // The manage dialog of uploaded projects.
+  IDS_RELOAD_BUTTON = 5390,
+  IDS_FB_NO_USER_ID = 5391,
+  // A trip whose database is refused as coming from elsewhere.
+  IDS_TRIP_DATABASE_REFUSED = 5392,
   // Log browser and log choice.
   IDS_RECORD_NAME = 499,
   IDS_CHOOSE_RACING_TYPE = 500,

@@ -1,6 +1,7 @@
 #include "ExifReadCache.h"
 
-#include <filesystem>
+#include "FileSystem.h"
+#include "utUtf8Text.h"
 
 ExifReadCache& ExifReadCache::Instance() {
   static ExifReadCache cache;
@@ -8,14 +9,9 @@ ExifReadCache& ExifReadCache::Instance() {
 }
 
 std::optional<ExifReadCache::Stamp_S> ExifReadCache::StampOf(const std::u16string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path file(path);
-  const uintmax_t size = fs::file_size(file, error);
-  if (error) return std::nullopt;
-  const fs::file_time_type modified = fs::last_write_time(file, error);
-  if (error) return std::nullopt;
-  return Stamp_S{size, static_cast<int64_t>(modified.time_since_epoch().count())};
+  platform::FileStatus status;
+  if (!platform::pathStatus(utToUtf8(path), status)) return std::nullopt;
+  return Stamp_S{status.device, status.inode, status.size, status.writeTime, status.changeTime};
 }
 
 std::optional<ExifReadCache::Read> ExifReadCache::Find(const std::u16string& path, const Stamp_S& stamp) const {

@@ -3,7 +3,8 @@
 #include "utTextBuf.h"
 
 // Text for the XML writers of the exchange formats. Both drop the units that XML 1.0 does not
-// allow (controls other than TAB, LF and CR, U+FFFE and U+FFFF); a null text counts as empty.
+// allow (controls other than TAB, LF and CR, U+FFFE and U+FFFF) and the surrogates without their
+// pair, which have no UTF-8 form; a null text counts as empty.
 // Both return false when memory runs out.
 
 // The text as element content or attribute value: '&', '<', '>', '"' and '\'' become entities.

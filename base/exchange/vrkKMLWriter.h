@@ -13,6 +13,8 @@
 // which closes only Document and kml.
 class vrkKMLWriter_C {
  public:
+  // KML 2.2, not 2.0: the OGC standard that readers validate against, and the one that has the
+  // TimeStamp element written here.
   static constexpr const char16_t* kNamespace = u"http://www.opengis.net/kml/2.2";
 
   // The XML declaration and the kml and Document start tags; the depth is then 1.

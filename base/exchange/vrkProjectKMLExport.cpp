@@ -13,6 +13,7 @@
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjStore.h"
+#include "vrkPageEscape.h"
 #include "vrkPOIOps.h"
 #include "vrkProject.h"
 #include "vrkProjectExporter.h"
@@ -101,8 +102,11 @@ void WriteFreePOI(vrkKMLWriter_C& writer, const vrkPOI_C* poi, const vrkValD_C* 
   duCoordinate_C at;
   if (!poi || !KmlPosition(vrkPOI::GetCoordinate(poi), at)) return;
   const vrkVal_C* value = descriptionDef ? descriptionDef->GetPOIValue(poi) : nullptr;
+  // A KML description is HTML to its viewer: the plain text is escaped, as a project's own KML does.
+  std::u16string description;
+  if (value) vrkPageEscape::AppendHtmlText(description, value->GetText());
   writer.AddPlacemark(vrkPOI::GetName(poi), KmlStyleUrl(vrkPOI::GetStyle(poi)).c_str(),
-                      value ? value->GetText() : nullptr, at.GetLon(), at.GetLat(), at.GetAlt(), kKmlRange,
+                      value ? description.c_str() : nullptr, at.GetLon(), at.GetLat(), at.GetAlt(), kKmlRange,
                       kKmlTilt, kKmlHeading);
 }
 

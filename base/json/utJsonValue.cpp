@@ -121,9 +121,10 @@ void AppendQuoted(Out& out, std::u16string_view text) {
   out.push_back(u'"');
 }
 
-// Shortest text that reads back to the same double, in the %G look (capital E). An integral value
-// keeps a fraction so that it reads back as a double, not as an integer. JSON has no infinity or
-// NaN: those are written as null.
+// Shortest text that reads back to the same double, in the %G look (capital E). Not "%lG" itself:
+// its six significant digits would move a coordinate such as 47.123456 by about 10 m. An integral
+// value keeps a fraction so that it reads back as a double, not as an integer. JSON has no infinity
+// or NaN: those are written as null.
 template <typename Out>
 void AppendDouble(Out& out, double value) {
   if (!std::isfinite(value)) {

@@ -199,7 +199,10 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
     if (!memory) return false;
     m_db = new (memory) vrkSQLiteDB_C();
     if (!m_db->Open(path, isNew)) {
-      SetMessage("cannot open the project database %s.", path);
+      SetMessage(m_db->HoldsComputedColumns()
+                     ? "%s is not a project database: its tables hold columns that compute their values."
+                     : "cannot open the project database %s.",
+                 path);
       return false;
     }
     // The safety level cannot change inside a transaction, and all work runs inside one: full

@@ -83,6 +83,25 @@ void AppendHtmlText(std::u16string& out, const char16_t* text) { AppendHtml(out,
 
 void AppendHtmlAttr(std::u16string& out, const char16_t* text) { AppendHtml(out, text, true); }
 
+std::u16string PlainOfHtmlText(const char16_t* html) {
+  struct Written {
+    std::u16string_view form;
+    char16_t unit;
+  };
+  static constexpr Written kWritten[] = {{u"&amp;", u'&'},  {u"&lt;", u'<'},   {u"&gt;", u'>'},
+                                         {u"&quot;", u'"'}, {u"&#39;", u'\''}, {u"<br />", u'\n'}};
+  const std::u16string_view text = View(html);
+  std::u16string plain;
+  for (size_t at = 0; at < text.size();) {
+    const Written* found = nullptr;
+    for (const Written& written : kWritten)
+      if (text.substr(at, written.form.size()) == written.form) found = &written;
+    plain += found ? found->unit : text[at];
+    at += found ? found->form.size() : 1;
+  }
+  return plain;
+}
+
 bool AppendUrlAttr(std::u16string& out, const char16_t* text) {
   const std::u16string_view view = View(text);
   const std::u16string_view scheme = view.substr(0, SchemeLength(view));

@@ -11,6 +11,9 @@ namespace vrkPageEscape {
 // HTML element content: '&', '<', '>', '"' and '\'' as entities, LF as "<br />"; CR and the
 // controls other than TAB are dropped.
 void AppendHtmlText(std::u16string& out, const char16_t* text);
+// The text AppendHtmlText wrote, given back: its five entities and "<br />" become the characters
+// they stand for; anything else stays as it is (markup of other writers too).
+std::u16string PlainOfHtmlText(const char16_t* html);
 // A quoted attribute value: like element content, with TAB, LF and CR as character references.
 void AppendHtmlAttr(std::u16string& out, const char16_t* text);
 // A link or image address inside a quoted attribute. An address with a scheme other than http,

@@ -33,9 +33,15 @@ bool vrkSQLiteDB_C::OpenToRead(const char16_t* path) {
 bool vrkSQLiteDB_C::Connect(const char16_t* path, int flags) {
   m_path = path;
   m_firstError.clear();
+  m_computedColumns = false;
   // A connection serves one thread at a time, so SQLite's own locking is left out.
-  if (sqlite3_open_v2(utToUtf8(path).c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-      !Distrust()) {
+  bool connected =
+      sqlite3_open_v2(utToUtf8(path).c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK && Distrust();
+  if (connected) {
+    m_computedColumns = platform::holdsComputedColumns(m_db);
+    connected = !m_computedColumns;
+  }
+  if (!connected) {
     sqlite3_close(m_db);
     m_db = nullptr;
     m_state = kFailed;

@@ -28,8 +28,9 @@ class vrkSQLiteDB_C {
   vrkSQLiteDB_C& operator=(const vrkSQLiteDB_C&) = delete;
 
   // Opens (creating a missing file); isNew tells that no file, or an empty one, existed at the path.
-  // The file is not trusted: no extension loading, no schema writes, and its stored triggers and
-  // views do not run. The path is not copied: the caller keeps it alive while the connection is
+  // The file is not trusted: no extension loading, no schema writes, its stored triggers and views
+  // do not run, values are limited in length, and a file whose tables compute columns is refused
+  // (HoldsComputedColumns). The path is not copied: the caller keeps it alive while the connection is
   // open.
   bool Open(const char16_t* path, bool& isNew);
   // Opens an existing file for reading only, as untrusted as Open does.
@@ -93,6 +94,9 @@ class vrkSQLiteDB_C {
   // The text of the first error since the last commit that went through (a full disk, not the
   // failed commit that followed); the last error's when there was none.
   const char* GetFirstErrorText() const;
+  // The last open was refused because the file's tables hold generated or hidden columns, whose
+  // expressions would run for every row read.
+  bool HoldsComputedColumns() const { return m_computedColumns; }
   // The last error was the row's own (a constraint, a value too big or of a wrong type), not the
   // file's.
   bool RowRefused() const;
@@ -111,6 +115,7 @@ class vrkSQLiteDB_C {
   const char16_t* m_path = nullptr;
   sqlite3* m_db = nullptr;
   std::string m_firstError;
+  bool m_computedColumns = false;
   // Every statement prepared so far, by its text; the current one is among them.
   struct TextHash {
     using is_transparent = void;

@@ -12,6 +12,9 @@ prjFolder_C::prjFolder_C(const char16_t* root, const char16_t* name, bool docLev
   m_picFolder.Append(u"pic/");
 }
 
+prjFolder_C::prjFolder_C(const Owner_I& owner, const char16_t* name)
+    : prjFolder_C(owner.GetRootFolder().GetStr(), name, true) {}
+
 utWString_C prjFolder_C::GetPicPath(const char16_t* subfolder, const char16_t* file) const {
   utWString_C path = m_picFolder;
   if (subfolder != nullptr && subfolder[0] != 0) {

@@ -6,7 +6,16 @@
 // database <name>.db and the picture folder pic/.
 class prjFolder_C {
  public:
+  // An object that keeps its projects under one root folder.
+  class Owner_I {
+   public:
+    virtual ~Owner_I() = default;
+    virtual utWString_C GetRootFolder() const = 0;
+  };
+
   prjFolder_C(const char16_t* root, const char16_t* name, bool docLevel);
+  // The owner's root folder, with the doc level.
+  prjFolder_C(const Owner_I& owner, const char16_t* name);
 
   const utWString_C& GetName() const { return m_name; }
   const utWString_C& GetDataFolder() const { return m_dataFolder; }

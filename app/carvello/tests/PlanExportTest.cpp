@@ -20,7 +20,9 @@
 #include "carvello/PlanImport.h"
 #include "carvello/PlannerWorkspace.h"
 #include "QtAppTest.h"
+#include "utUtf8Text.h"
 #include "vrkPOIOps.h"
+#include "vrkPageEscape.h"
 
 namespace {
 
@@ -109,7 +111,8 @@ class PlanExportTest : public PlanFixture {
   }
 
   // BuildPlan's placemarks as the only points of the table: the one on a route, then the free one.
-  static void ExpectThePlaceMarksAlone(const UnicsvTable& table, const std::string& what) {
+  // A KML description is HTML, which its viewer shows as the text.
+  static void ExpectThePlaceMarksAlone(const UnicsvTable& table, const std::string& what, bool htmlDescriptions) {
     ASSERT_EQ(table.rows.size(), 2u) << what << ": the vertices are none";
     const struct {
       const char* name;
@@ -119,7 +122,9 @@ class PlanExportTest : public PlanFixture {
     } marks[] = {{"Harbour", "On the route", 0.0, 0.002}, {"Lookout", "View & cake", 0.25, 0.5}};
     for (size_t i = 0; i < std::size(marks); ++i) {
       EXPECT_EQ(table.Cell(i, "Name"), marks[i].name) << what;
-      EXPECT_EQ(table.Cell(i, "Description"), marks[i].description) << what;
+      std::u16string html;
+      vrkPageEscape::AppendHtmlText(html, utFromUtf8(marks[i].description).c_str());
+      EXPECT_EQ(table.Cell(i, "Description"), htmlDescriptions ? utToUtf8(html) : marks[i].description) << what;
       EXPECT_NEAR(std::stod(table.Cell(i, "Latitude")), marks[i].latitude, 1e-6) << what << " " << marks[i].name;
       EXPECT_NEAR(std::stod(table.Cell(i, "Longitude")), marks[i].longitude, 1e-6) << what << " " << marks[i].name;
     }
@@ -146,7 +151,7 @@ TEST_F(PlanExportTest, GpxHoldsTheActiveLinesAndThePlaceMarks) {
 
   ExpectPoints(ReadBack("-t", "gpx", file), PlanLinePoints(), true, "tracks");
 
-  ExpectThePlaceMarksAlone(ReadBack("-w", "gpx", file), "waypoints");
+  ExpectThePlaceMarksAlone(ReadBack("-w", "gpx", file), "waypoints", false);
 
   const std::string text = testsupport::TempDir::readFile(file);
   EXPECT_NE(text.find("<name><![CDATA[Coast]]></name>"), std::string::npos);
@@ -163,7 +168,7 @@ TEST_F(PlanExportTest, KmlHoldsTheRoutesAndThePlaceMarks) {
   EXPECT_EQ(ValidateWithSchema(kKmlSchema, file.string()).exitCode, 0);
 
   ExpectPoints(ReadBack("-t", "kml", file), PlanLinePoints(), false, "line strings");
-  ExpectThePlaceMarksAlone(ReadBack("-w", "kml", file), "placemarks");
+  ExpectThePlaceMarksAlone(ReadBack("-w", "kml", file), "placemarks", true);
 }
 
 // A line read from a KML file has no times; its export dates none of its points.

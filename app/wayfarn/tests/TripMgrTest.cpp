@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ComputedColumn.h"
 #include "FileLock.h"
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
@@ -925,6 +926,29 @@ TEST_F(TravelWorkspaceTest, AnImportedTripNeverRollsForwardARecordOfTheArchive) 
   for (const char* planted : {"save.commit", "save.number", "unsaved", "oxuser.poi.part"})
     EXPECT_FALSE(fs::exists(Stored("Back") / planted)) << planted;
   EXPECT_TRUE(fs::exists(Stored("Back") / "oxuser.poi"));
+}
+
+// An archive whose database computes a column on every read (a 3 KB archive whose "SELECT *" made
+// 900 MB a row) is refused when it opens, each time, and no trip stays open.
+TEST_F(TravelWorkspaceTest, ATripWhoseDatabaseComputesAColumnDoesNotOpen) {
+  ASSERT_NE(MakeProject(u"Sound"), nullptr);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk);
+  ASSERT_EQ(mgr.CloseProject(false), TripMgr::kOk);
+  const fs::path database = tempPath() / "computed.poi";
+  fs::copy_file(Stored("Sound") / "oxuser.poi", database);
+  ASSERT_TRUE(testsupport::AddComputedColumn(database));
+  ASSERT_TRUE(ziptest::Write(tempPath() / "Computed.oxm",
+                             {{"oxuser.oxx", testsupport::TempDir::readFile(Stored("Sound") / "oxuser.oxx")},
+                              {"oxuser.poi", testsupport::TempDir::readFile(database)}}));
+  int32_t error = -1;
+  ASSERT_EQ(std::u16string(mgr.ImportArchive(Wide(tempPath() / "Computed.oxm"), error, {}, utWString_C()).GetStr()),
+            u"Computed");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(mgr.OpenProject(Wide(u"Computed"), error), nullptr) << attempt;
+    EXPECT_EQ(error, TripMgr::kOpenFailed) << attempt;
+    EXPECT_EQ(mgr.GetActiveProject(), nullptr) << attempt;
+  }
+  EXPECT_NE(mgr.OpenProject(Wide(u"Sound"), error), nullptr) << "a sound trip opens after it";
 }
 
 // A Save As or a Save as template whose copy cannot be made whole leaves nothing under the new name,

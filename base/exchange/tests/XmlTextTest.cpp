@@ -28,6 +28,11 @@ TEST(XmlTextTest, EscapesAndSplitsEveryHostileText) {
       {"non-characters dropped", u"x\xFFFE\xFFFFy", u"xy", u"<![CDATA[xy]]>"},
       {"beyond the BMP kept", u"\xD83D\xDEB2 \x4E2D", u"\xD83D\xDEB2 \x4E2D",
        u"<![CDATA[\xD83D\xDEB2 \x4E2D]]>"},
+      {"lone high surrogate dropped", u"a\xD83D" u"b", u"ab", u"<![CDATA[ab]]>"},
+      {"lone low surrogate dropped", u"a\xDEB2" u"b", u"ab", u"<![CDATA[ab]]>"},
+      {"reversed pair dropped", u"\xDEB2\xD83D>", u"&gt;", u"<![CDATA[>]]>"},
+      {"high surrogate at the end dropped", u"]]\xD83D", u"]]", u"<![CDATA[]]]]>"},
+      {"pair after a lone high kept", u"\xD83D\xD83D\xDEB2", u"\xD83D\xDEB2", u"<![CDATA[\xD83D\xDEB2]]>"},
   };
   for (const Case& c : cases) {
     utTextBuf_C escaped;

@@ -116,6 +116,32 @@ TEST_F(ProjectGpxExportTest, WaypointsAndTracksWithTheirTexts) {
   EXPECT_EQ(track.Cell(2, "Altitude"), "402.0");
 }
 
+// Names hold whatever an import or the user gave them, also a UTF-16 surrogate without its pair:
+// every written file stays well-formed UTF-8 XML, the lone unit left out.
+TEST_F(ProjectGpxExportTest, ALoneSurrogateLeavesEveryFileWellFormed) {
+  const char16_t name[] = {u'R', 0xD83D, u'i', 0xDEB2, u'd', u'e', 0};
+  vrkPOI_C* poi = CreatePOI(project_.get(), name, poiType_, duPoint_C(), duCoordinate_C(7.25, 46.5, 10.0), nullptr, 0);
+  ASSERT_NE(poi, nullptr);
+  vrkValD_C* description = CreateValueDef(project_.get(), u"Description", poiType_, 1, nullptr, false);
+  ASSERT_NE(SetObjectValue(project_.get(), name, poi, description), nullptr);
+  utList_C<vrkPOI_C*> pois;
+  pois.AddTail(poi);
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(Line(name, 2));
+  for (const bool asRoute : {false, true}) {
+    const std::string text = Export(lines, pois, asRoute, false, 0, description, description);
+    ASSERT_FALSE(text.empty()) << asRoute;
+    EXPECT_NE(text.find("<name><![CDATA[Ride]]></name>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<desc><![CDATA[Ride]]></desc>"), std::string::npos) << text;
+  }
+  const auto kml = tempPath() / "out.kml";
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKML(kml.u16string().c_str(), nullptr, nullptr));
+  EXPECT_EQ(ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), kml.string()).exitCode, 0);
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPlaceMarks(kml.u16string().c_str(), lines, pois,
+                                                                       description, nullptr));
+  EXPECT_EQ(ValidateWithSchema(testsupport::testData("schema/ogckml22.xsd").string(), kml.string()).exitCode, 0);
+}
+
 TEST_F(ProjectGpxExportTest, RoutesOffsetsAndLevels) {
   vrkLine_C* line = Line(u"Plan", 3);
   vrkLine_C* untimed = Line(u"Drawn", 0);

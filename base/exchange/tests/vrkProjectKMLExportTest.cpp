@@ -10,6 +10,8 @@
 #include "ProjectExportWalk.h"
 #include "vrkLineLayout.h"
 #include "vrkPOIOps.h"
+#include "vrkPageEscape.h"
+#include "vrkValueDef.h"
 #include "vrkProjExportKML.h"
 #include "vrkProjectExporter.h"
 
@@ -272,6 +274,27 @@ TEST_F(vrkProjectKMLExportTest, PhotosOfThePOIsInTheDescription) {
   EXPECT_NE(text.find(shownImage), std::string::npos);
   EXPECT_EQ(text.find(hiddenImage), std::string::npos);
   ExpectValid("some.kml");
+}
+
+// A plan's placemark descriptions are plain text, written as a project's own KML writes them: a
+// viewer shows the text, it runs none of it.
+TEST_F(vrkProjectKMLExportTest, PlacemarkDescriptionsAreTextToTheViewer) {
+  vrkValD_C* description = CreateValueDef(project_.get(), u"Description", type_, 1, nullptr, false);
+  ASSERT_NE(description, nullptr);
+  vrkPOI_C* poi = Poi(u"Hut", 8, 47, 0);
+  const char16_t* text = u"<img src=x onerror=alert(1)> & 'more'\nline";
+  ASSERT_NE(SetObjectValue(project_.get(), text, poi, description), nullptr);
+  utList_C<vrkPOI_C*> pois;
+  pois.AddTail(poi);
+  ASSERT_TRUE(vrkProjectExporter_C(*project_).ExportKMLWithPlaceMarks(WidePath("plan.kml").c_str(), {}, pois,
+                                                                       description, nullptr));
+  ExpectValid("plan.kml");
+  std::u16string escaped;
+  vrkPageEscape::AppendHtmlText(escaped, text);
+  const std::string written = Read("plan.kml");
+  EXPECT_NE(written.find("<description><![CDATA[" + utToUtf8(escaped) + "]]></description>"), std::string::npos)
+      << written;
+  EXPECT_EQ(written.find("<img"), std::string::npos) << written;
 }
 
 TEST_F(vrkProjectKMLExportTest, ExportObjectWritesTheListedObjects) {

@@ -74,6 +74,19 @@ TEST(vrkPageEscapeTest, HostileNamesStayInsideTheirContext) {
   }
 }
 
+// What AppendHtmlText wrote comes back as the text it was given; markup of other writers stays.
+TEST(vrkPageEscapeTest, PlainTextComesBackFromItsHtml) {
+  const char16_t* const texts[] = {u"", u"Lake Zug", u"</script><script>alert(1)</script>", u"O'Neil \"Pub\"",
+                                   u"Fish & Chips &amp; &#39;", u"a]]>b <br />", u"one\ntwo\tthree\n",
+                                   u"\xD83D\xDEB2 \x4E2D"};
+  for (const char16_t* text : texts) {
+    const std::u16string html = utFromUtf8(Html(text));
+    EXPECT_EQ(utToUtf8(PlainOfHtmlText(html.c_str())), utToUtf8(text)) << utToUtf8(text);
+  }
+  EXPECT_EQ(utToUtf8(PlainOfHtmlText(u"<b>x</b>&nbsp;<br/>")), "<b>x</b>&nbsp;<br/>");
+  EXPECT_EQ(utToUtf8(PlainOfHtmlText(nullptr)), "");
+}
+
 TEST(vrkPageEscapeTest, UnpairedSurrogatesBecomeEscapesInScript) {
   const char16_t lone[] = {u'a', 0xD83D, u'b', 0xDEB2, 0};
   EXPECT_EQ(Js(lone), "a\\ud83db\\udeb2");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SqlQuery.h"
+#include "SqliteDistrust.h"
 #include "TempDir.h"
 #include "utUtf8Text.h"
 #include "vrkSQLiteDB.h"
@@ -147,6 +148,62 @@ TEST_F(vrkSQLiteDBTest, AFileFromOutsideRunsNoneOfItsOwnCode) {
       db.Execute(u"CREATE TEMP TRIGGER own AFTER INSERT ON t BEGIN INSERT INTO seen VALUES ('own'); END;"));
   ASSERT_TRUE(db.Execute(u"INSERT INTO t VALUES ('second');"));
   EXPECT_EQ(testsupport::Query(file, "SELECT what FROM seen"), std::vector<std::string>{"own"});
+}
+
+// A file from outside whose table computes a column runs that expression for every row read (a
+// "SELECT *" of 900 MB a row kept a trip open for minutes): it is refused, for reading and writing,
+// and says why; one whose schema holds nothing that computes opens as before.
+TEST_F(vrkSQLiteDBTest, AFileWhoseTablesComputeColumnsIsRefused) {
+  struct Case {
+    const char* name;
+    const char* schema;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"plain table", "CREATE TABLE OX_VRKLib (fID INT PRIMARY KEY, fName TEXT);", false},
+      {"generated column", "CREATE TABLE OX_VRKLib (fID INT PRIMARY KEY, fName TEXT);"
+                           "ALTER TABLE OX_VRKLib ADD COLUMN g AS (printf('%.*c', 900000000, 'x'));", true},
+      {"stored generated column", "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a * 2) STORED);", true},
+      {"virtual table with hidden columns", "CREATE VIRTUAL TABLE t USING fts5(a);", true},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = tempPath() / (std::string(c.name) + ".db");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK) << c.name;
+    ASSERT_EQ(sqlite3_exec(raw, c.schema, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+    sqlite3_close(raw);
+    const std::u16string path = utFromUtf8(file.string());
+    vrkSQLiteDB_C db;
+    bool isNew = true;
+    EXPECT_EQ(db.Open(path.c_str(), isNew), !c.refused) << c.name;
+    EXPECT_EQ(db.HoldsComputedColumns(), c.refused) << c.name;
+    EXPECT_TRUE(db.Close()) << c.name;
+    EXPECT_EQ(db.OpenToRead(path.c_str()), !c.refused) << c.name;
+    EXPECT_EQ(db.GetState(), c.refused ? vrkSQLiteDB_C::kFailed : vrkSQLiteDB_C::kOpen) << c.name;
+  }
+  // A new file holds no tables yet.
+  vrkSQLiteDB_C fresh;
+  bool isNew = false;
+  EXPECT_TRUE(fresh.Open(Path("new.db").c_str(), isNew));
+  EXPECT_TRUE(isNew);
+}
+
+// No value of a file from outside grows past the limit, however cheap its expression.
+TEST_F(vrkSQLiteDBTest, ValuesOfAFileFromOutsideHaveALengthLimit) {
+  vrkSQLiteDB_C db;
+  bool isNew = false;
+  ASSERT_TRUE(db.Open(Path("limit.db").c_str(), isNew));
+  bool hasRow = false;
+  ASSERT_TRUE(db.Prepare(u"SELECT length(zeroblob(?1));"));
+  ASSERT_TRUE(db.BindInt(1, platform::kDistrustedValueBytes));
+  ASSERT_TRUE(db.Step(hasRow));
+  EXPECT_EQ(db.ColumnInt(1), platform::kDistrustedValueBytes);
+  db.Finalize();
+  ASSERT_TRUE(db.Prepare(u"SELECT length(zeroblob(?1));"));
+  ASSERT_TRUE(db.BindInt(1, platform::kDistrustedValueBytes + 1));
+  EXPECT_FALSE(db.Step(hasRow));
+  EXPECT_EQ(db.GetErrorCode(), SQLITE_TOOBIG);
+  db.Finalize();
 }
 
 }  // namespace

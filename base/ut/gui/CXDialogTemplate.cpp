@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -109,7 +111,20 @@ CXDialogTemplate::CXDialogTemplate(QWidget* owner, const char16_t* text, const c
                             .width();
   message->setMaximumWidth(screenWidth / 2 + 80 - (icon.isNull() ? 0 : iconSize + 16));
   message->setMinimumWidth(std::min(textWidth, message->maximumWidth()));
-  top->addWidget(message, 1);
+  // The message is at most two thirds of the screen high; a longer one scrolls.
+  const int maxHeight = (screen ? screen->availableGeometry().height() : 768) * 2 / 3;
+  if (message->heightForWidth(message->minimumWidth()) > maxHeight) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    message->setFixedWidth(message->minimumWidth());
+    scroll->setWidget(message);
+    scroll->setFixedSize(message->width() + scroll->verticalScrollBar()->sizeHint().width(), maxHeight);
+    top->addWidget(scroll, 1);
+  } else {
+    top->addWidget(message, 1);
+  }
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);

@@ -35,4 +35,16 @@ TEST(prjFolderTest, LayoutWithAndWithoutTheDocLevel) {
   EXPECT_EQ(Text(folder.GetPicPath(nullptr, u"a.jpg")), u"/ws/proj/doc/pic/a.jpg");
 }
 
+TEST(prjFolderTest, TheOwnerFormTakesTheOwnersRootWithTheDocLevel) {
+  class Owner : public prjFolder_C::Owner_I {
+   public:
+    utWString_C GetRootFolder() const override { return utWString_C(u"/ws/proj"); }
+  };
+  const prjFolder_C folder(Owner(), u"P");
+  EXPECT_EQ(Text(folder.GetName()), u"P");
+  EXPECT_EQ(Text(folder.GetDataFolder()), u"/ws/proj/doc/");
+  EXPECT_EQ(Text(folder.GetDbPath()), u"/ws/proj/doc/P.db");
+  EXPECT_EQ(Text(folder.GetPicPath()), u"/ws/proj/doc/pic/");
+}
+
 }  // namespace

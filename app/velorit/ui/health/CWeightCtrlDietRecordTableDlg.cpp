@@ -116,7 +116,7 @@ void CWeightCtrlDietRecordTableDlg::ShowFoods(int focusRow) {
 }
 
 void CWeightCtrlDietRecordTableDlg::OnAdd() {
-  if (!m_record || RefuseNonNumber(m_calories, QStringLiteral("a number of calories"), this)) return;
+  if (!m_record || RefuseNonNumber(m_calories, IDS_A_CALORIE_COUNT, this)) return;
   DietFood_S food{m_meal->currentData().toInt(), m_name->currentText(), m_quantity->text(),
                   HealthNumbers::ReadReal(m_calories->text())};
   const std::optional<size_t> row = m_foods.Add(food);
@@ -134,7 +134,7 @@ void CWeightCtrlDietRecordTableDlg::OnDelete() {
 }
 
 void CWeightCtrlDietRecordTableDlg::OnClose() {
-  if (RefuseNonNumber(m_total, QStringLiteral("a number of calories"), this)) return;
+  if (RefuseNonNumber(m_total, IDS_A_CALORIE_COUNT, this)) return;
   if (m_record) {
     m_record->SetIntakeCalories(HealthNumbers::ReadReal(m_total->text()));
     StoreConfirmedEdit(this);

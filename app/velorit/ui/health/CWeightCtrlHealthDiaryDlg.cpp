@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "velorit/CRegistrySetting.h"
 #include "velorit/CSportDateRecord.h"
@@ -113,7 +114,9 @@ void CWeightCtrlHealthDiaryDlg::Fill() {
 }
 
 void CWeightCtrlHealthDiaryDlg::OnOK() {
-  if (RefuseNonNumber(m_fields[kWeight], QStringLiteral("a weight"), this)) return;
+  for (const auto& [field, what] : {std::pair{kWeight, IDS_A_WEIGHT}, std::pair{kBodyFat, IDS_A_BODY_FAT},
+                                     std::pair{kWaist, IDS_A_WAIST}})
+    if (RefuseNonNumber(m_fields[field], what, this)) return;
   if (m_record) {
     m_weightUnit = CRegistrySetting::g_GetWeightUnit();
     m_heightUnit = CRegistrySetting::g_GetHeightUnit();

@@ -83,9 +83,8 @@ void CMediaPropDlg::UpdateLocalizedTexts() {
 }
 
 void CMediaPropDlg::UpdateButtons() {
-  // The mp4 player page has no full-screen function.
-  const CMediaFile* current = CPhotoManager::GetInstance().GetCurrentMedia();
-  m_fullScreen->setEnabled(current != nullptr && !current->IsMp4());
+  // Every item plays in the same video view, mp4 files too, and that view can go full screen.
+  m_fullScreen->setEnabled(CPhotoManager::GetInstance().GetCurrentMedia() != nullptr);
   if (m_mediaGrid != nullptr) m_remove->setEnabled(!m_mediaGrid->GetSelectedMedia().empty());
 }
 

@@ -155,6 +155,11 @@ bool CmyPOIDoc::OpenProject(const utWString_C& name) {
   int32_t error = TripMgr::kOk;
   vrkProject_C* project = workspace.OpenProject(name, error);
   if (!project && error == TripMgr::kOk) error = TripMgr::kOpenFailed;
+  // Such a trip is not damaged: neither its logs nor the general failure would say what is wrong.
+  if (error == TripMgr::kOpenFailed && workspace.HoldsForeignDatabase(name)) {
+    AskUser(FormatLangString(LoadLangString(IDS_TRIP_DATABASE_REFUSED).GetStr(), {name}), XMB::kIconStop | XMB::kOk);
+    return false;
+  }
   std::vector<utWString_C> logs;
   if (error == TripMgr::kOpenFailed && workspace.ListProjectLogs(name, logs) && !logs.empty() &&
       AskUser(LoadLangString(IDS_RECOVER_FROM_BIN_ASK),

@@ -18,9 +18,9 @@ CManageFacebookPrjDlg::CManageFacebookPrjDlg(QWidget* parent)
   separator->setFrameShadow(QFrame::Sunken);
   auto* buttons = new QDialogButtonBox(this);
   // The page that tells of a service that cannot be reached asks for Reload, which logs in anew.
-  QPushButton* reload = buttons->addButton(tr("Reload"), QDialogButtonBox::ResetRole);
+  QPushButton* reload = buttons->addButton(LangText(IDS_RELOAD_BUTTON), QDialogButtonBox::ResetRole);
   connect(reload, &QPushButton::clicked, this, [this] { m_web.OnReloadPage(); });
-  QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
+  QPushButton* close = buttons->addButton(LangText(IDS_CLOSE_BUTTON), QDialogButtonBox::AcceptRole);
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);

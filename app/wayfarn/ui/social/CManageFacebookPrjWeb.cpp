@@ -37,7 +37,7 @@ void CManageFacebookPrjWeb::OnNavigateComplete(const QString& address) {
       Start();
     } else if (!Host().LastRunCancelled()) {
       // Logging in again would bring the same token back.
-      Host().ShowMessage(u"Can't get your user ID from Facebook!");
+      Host().ShowMessage(LangText(IDS_FB_NO_USER_ID).toStdU16String());
     }
   });
 }

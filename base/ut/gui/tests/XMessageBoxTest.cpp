@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -258,6 +261,38 @@ TEST_F(XMessageBoxTest, AnOwnerNotShownHandsTheBoxToItsShownWindow) {
   EXPECT_EQ(parent, &window);
   EXPECT_TRUE(window.frameGeometry().contains(place.center()))
       << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+}
+
+// A message of many lines (an offer that names a record of 300 lines) is capped in height as it is
+// in width, and scrolls; a short one does not.
+TEST_F(XMessageBoxTest, ALongMessageScrollsWithinTheScreen) {
+  QString lines;
+  for (int i = 0; i < 300; ++i) lines += QStringLiteral("line %1 of the record name\n").arg(i);
+  const std::u16string longText = lines.toStdU16String();
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    bool scrolls;
+  };
+  const Case cases[] = {{"300 lines", longText.c_str(), true}, {"one line", u"Store the changes now?", false}};
+  for (const Case& c : cases) {
+    QRect box;
+    QRect screen;
+    bool scrolls = false;
+    run(
+        XMB::kYesNo | XMB::kIconQuestion, nullptr,
+        [&](CXDialogTemplate& dialog) {
+          box = dialog.frameGeometry();
+          screen = dialog.screen()->availableGeometry();
+          const auto* area = dialog.findChild<QScrollArea*>();
+          scrolls = area != nullptr && area->verticalScrollBar()->maximum() > 0;
+          return press(dialog, XMB::kIdNo);
+        },
+        c.text);
+    EXPECT_EQ(scrolls, c.scrolls) << c.name;
+    EXPECT_LE(box.height(), screen.height()) << c.name;
+    EXPECT_LE(box.width(), screen.width()) << c.name;
+  }
 }
 
 TEST_F(XMessageBoxTest, DefaultButtonPositionBeyondTheRowIsTheFirst) {

@@ -110,6 +110,47 @@ TEST_F(HealthDialogsTest, OkWritesEveryFieldAndTellsTheViews) {
   EXPECT_EQ(hub.events.front().id, 0);
 }
 
+// A weight, body fat or waist that is no number would be stored as 0: the box is refused with a
+// message that names what it is not, the diary stays open and the day keeps what it had.
+TEST_F(HealthDialogsTest, ANumberBoxThatHoldsNoNumberIsRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    QLineEdit* (CWeightCtrlHealthDiaryDlg::*box)() const;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"weight", &CWeightCtrlHealthDiaryDlg::weightEdit, "\"abc\" is not a weight"},
+      {"body fat", &CWeightCtrlHealthDiaryDlg::bodyFatEdit, "\"abc\" is not a body fat share"},
+      {"waist", &CWeightCtrlHealthDiaryDlg::waistEdit, "\"abc\" is not a waist size"},
+  };
+  CSportDateRecord* record = Day();
+  record->SetWeight(70.0);
+  record->SetBodyFat(20.0);
+  record->SetWaist(80.0);
+  // The message box is answered by a watch of the test's own, made once the application runs.
+  testsupport::ModalWatch watch;
+  for (const Case& c : cases) {
+    CWeightCtrlHealthDiaryDlg diary(record);
+    diary.show();
+    Type((diary.*c.box)(), QStringLiteral("abc"));
+    QString message;
+    watch.OnNextModal([&](QWidget* box) {
+      for (const QLabel* label : box->findChildren<QLabel*>()) message += label->text();
+      box->close();
+    });
+    diary.okButton()->click();
+    const bool told = watch.Handled();
+    if (!told) watch.OnNextModal(nullptr);
+    EXPECT_TRUE(told) << c.name;
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.told))) << c.name << ": " << message.toStdString();
+    EXPECT_NE(diary.result(), QDialog::Accepted) << c.name;
+    double fat = 0, mass = 0, waist = 0;
+    record->GetBodyFat(fat, mass);
+    record->GetWaist(waist);
+    EXPECT_EQ(std::make_tuple(record->GetRecordedWeight(), fat, waist), std::make_tuple(70.0, 20.0, 80.0)) << c.name;
+  }
+}
+
 TEST_F(HealthDialogsTest, TheDiaryShowsTheDietTablesNewIntake) {
   CSportDateRecord* record = Day();
   CWeightCtrlHealthDiaryDlg diary(record);

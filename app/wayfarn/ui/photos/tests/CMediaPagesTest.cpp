@@ -157,12 +157,13 @@ TEST_F(CMediaPagesTest, ReportsFillTheRowsOnceAndTheEmptyPlayerForgetsTheItem) {
   EXPECT_EQ(page.Player()->Player()->source().fileName().toStdString(), "a.avi");
 }
 
-TEST_F(CMediaPagesTest, FullScreenIsOffForMp4Items) {
+// Every item plays in the one video view, which can go full screen: mp4 files too.
+TEST_F(CMediaPagesTest, FullScreenIsOnForEveryItemAlsoMp4) {
   struct Case {
     const char* file;
     bool fullScreen;
   };
-  const Case cases[] = {{"a.avi", true}, {"b.mp4", false}, {"c.wav", true}, {"d.MP4", false}};
+  const Case cases[] = {{"a.avi", true}, {"b.mp4", true}, {"c.wav", true}, {"d.MP4", true}};
   CMediaPropDlg page;
   for (const Case& c : cases) {
     page.ShowMedia(AddMedia(c.file), true);

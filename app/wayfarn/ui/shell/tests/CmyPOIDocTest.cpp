@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "ComputedColumn.h"
 #include "FileLock.h"
 #include "wayfarn/ui/shell/tests/ShellFixture.h"
 #include "wayfarn/TravelDocument_V.h"
@@ -135,6 +136,23 @@ TEST_F(CmyPOIDocTest, ATripWithAPlantedLockIsToldByItsFileAndNotOpened) {
   EXPECT_NE(asked_[0].find(lock.string()), std::string::npos) << asked_[0];
   EXPECT_NE(asked_[0].find("not opened"), std::string::npos) << asked_[0];
   EXPECT_EQ(ActiveName(), "");
+}
+
+// A trip whose database computes a column on every read (a file from elsewhere) is refused with
+// a message saying so, at every open; no trip stays open.
+TEST_F(CmyPOIDocTest, ATripWhoseDatabaseComputesAColumnIsToldAndNotOpened) {
+  MakeTrip("Foreign");
+  ASSERT_TRUE(testsupport::AddComputedColumn(tempPath() / "ws" / "Foreign" / "oxuser.poi"));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    asked_.clear();
+    EXPECT_FALSE(document_->OpenProject(Wide("Foreign"))) << attempt;
+    ASSERT_EQ(asked_.size(), 1u) << attempt;
+    EXPECT_EQ(asked_[0],
+              "The trip Foreign is not opened: its database holds columns that compute their values, which no trip "
+              "has. The file may come from another program.")
+        << attempt;
+    EXPECT_EQ(ActiveName(), "") << attempt;
+  }
 }
 
 TEST_F(CmyPOIDocTest, DeletingTheOpenTripAsksFirstAndNoKeepsIt) {
