@@ -4,15 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "FileLock.h"
 #include "FileSizeLimit.h"
+#include "FolderMirror.h"
 #include "FolderUtils.h"
+#include "IconMgr.h"
 #include "KillWriter.h"
 #include "ProjectSaves.h"
 #include "SaveTransaction.h"
+#include "StoreRun.h"
 #include "TempDir.h"
 #include "WorkingCopy.h"
 #include "utUtf8Text.h"
@@ -239,9 +244,60 @@ TYPED_TEST_P(ProjectSaveTest, AProjectStoredWholeBeforeTheKillIsNotOffered) {
   EXPECT_EQ(this->SavesAfterStart(fault), std::stoi(child)) << fault;
 }
 
+// A picture grid, an attachment and an icon added while the save waits for another program's lock
+// are not in that save: the next save stores them, and they are there once the project was closed
+// and opened again.
+TYPED_TEST_P(ProjectSaveTest, FilesAddedWhileASaveWaitsAreStoredByTheNextSave) {
+  auto& mgr = this->mgr;
+  vrkProject_C* project = this->Open();
+  std::string fault;
+  const int saves = project_saves::CountSaves(project, fault);
+  ASSERT_GE(saves, 0) << fault;
+  ASSERT_TRUE(project_saves::AddSave(project, saves + 1));
+  const fs::path stored = this->StoredDatabase().parent_path();
+  const fs::path working = ToFsPath(mgr.GetProjectFolder());
+  fs::create_directories(ToFsPath(SystemPoolIconMgr::Instance().GetFolder()));
+  const fs::path icon = this->temp().writeFile("pin3.png", "icon 3");
+  ASSERT_FALSE(SystemPoolIconMgr::Instance().AddIconFile(Wide(icon)).IsEmpty());
+  platform::FileLock otherProgram;
+  ASSERT_TRUE(otherProgram.tryLock(stored / "save.lock"));
+  bool added = false;
+  mgr.SetStoreRun([&](const Store_F& store) {
+    std::promise<void> waits;
+    std::thread worker([&store, &waits] { store([&waits] { waits.set_value(); }); });
+    waits.get_future().wait();
+    // The user's edit on the interface thread, while the save waits.
+    const utWString_C grid = mgr.GetImageGridMirror().Add(Wide(this->tempPath() / "p3.jpg"));
+    added = !grid.IsEmpty() && std::ofstream(working / "imagegrid" / "p3" / "tile_1.jpg") << "tile 3";
+    added = added && std::ofstream(working / "attachfile" / "note3.txt") << "attachment 3";
+    mgr.GetAttachments().Add(utWString_C(u"note3.txt"), utWString_C(u".txt"));
+    mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkChanged);
+    added = added && !ProjectIconMgr::Instance().ImportIcon(utWString_C(u"pin3")).IsEmpty();
+    otherProgram.release();
+    worker.join();
+  });
+  const int32_t waited = mgr.SaveProject();
+  mgr.SetStoreRun({});
+  ASSERT_EQ(waited, TypeParam::Manager::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  ASSERT_TRUE(added);
+  EXPECT_FALSE(fs::exists(stored / "imagegrid" / "p3")) << "added after the save had staged its files";
+  ASSERT_EQ(mgr.SaveProject(), TypeParam::Manager::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  mgr.CloseProject(false);
+
+  EXPECT_EQ(testsupport::TempDir::readFile(stored / "imagegrid" / "p3" / "tile_1.jpg"), "tile 3");
+  EXPECT_EQ(testsupport::TempDir::readFile(stored / "attachfile" / "note3.txt"), "attachment 3");
+  EXPECT_EQ(testsupport::TempDir::readFile(stored / "icon" / "pin3.png"), "icon 3");
+  ASSERT_NE(this->Open(), nullptr);
+  EXPECT_EQ(ToFsPath(mgr.GetImageGridMirror().PathOf(utWString_C(u"p3"))), stored / "imagegrid" / "p3");
+  EXPECT_EQ(ToFsPath(mgr.GetAttachmentPath(utWString_C(u"note3.txt"))), stored / "attachfile" / "note3.txt");
+  EXPECT_TRUE(ProjectIconMgr::Instance().HasIcon(utWString_C(u"pin3.png")));
+  mgr.CloseProject(false);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ProjectSaveTest, AKillDuringASaveLeavesTheOldOrTheNewProjectWhole,
                             ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack,
                             AnObjectTheFileRefusesIsNamedAndTheRestIsStored,
-                            ADeclinedOfferDoesNotComeBackOverLaterSaves, AProjectStoredWholeBeforeTheKillIsNotOffered);
+                            ADeclinedOfferDoesNotComeBackOverLaterSaves, AProjectStoredWholeBeforeTheKillIsNotOffered,
+                            FilesAddedWhileASaveWaitsAreStoredByTheNextSave);
 
 }  // namespace project_save_tests
