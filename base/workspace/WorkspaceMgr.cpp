@@ -413,7 +413,7 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   if (HasUnsavedWork()) {
     SaveTransaction staged(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
     Stage(staged);
-    noted = m_workingCopy.NoteRemovals(staged.Removals());
+    noted = m_workingCopy.NoteWork(staged.Removals(), staged.Replacements());
   }
   m_edits.Settled();
   m_committedWithout = false;

@@ -16,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
 #include "PendingEdits.h"
+#include "ProjectSaves.h"
 #include "TempDir.h"
 #include "ZipTestArchive.h"
 #include "utList.h"
@@ -885,18 +886,7 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
 // row, and stay in the open trip.
 TEST_F(TravelWorkspaceTest, AnExportLeavesOutWhatIsAddedWhileItRuns) {
   ASSERT_NE(MakeProject(u"Trip"), nullptr);
-  fs::create_directories(PathOf(SystemPoolIconMgr::Instance().GetFolder()));
-  const auto add = [this](const std::string& n) {
-    const utWString_C grid = mgr.GetImageGridMirror().Add(Wide(tempPath() / ("p" + n + ".jpg")));
-    const bool made = !grid.IsEmpty() && std::ofstream(Working() / "imagegrid" / ("p" + n) / "tile.jpg") << n;
-    const std::string note = "note" + n + ".txt";
-    temp().writeFile("data/ActiveProject/Trip/attachfile/" + note, n);
-    mgr.GetAttachments().Add(Wide(utFromUtf8(note)), Wide(u".txt"));
-    mgr.GetAttachments().SetMark(mgr.GetAttachments().GetCount() - 1, kMarkChanged);
-    const fs::path icon = temp().writeFile("pin" + n + ".png", n);
-    return made && !SystemPoolIconMgr::Instance().AddIconFile(Wide(icon)).IsEmpty() &&
-           !ProjectIconMgr::Instance().ImportIcon(Wide(utFromUtf8("pin" + n))).IsEmpty();
-  };
+  const auto add = [this](const std::string& n) { return project_saves::AddEntries(mgr, tempPath(), n); };
   ASSERT_TRUE(add("1"));
   bool added = false;
   const fs::path archive = tempPath() / "Trip.oxm";
