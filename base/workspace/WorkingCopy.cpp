@@ -279,6 +279,7 @@ std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& s
                                          const MarkText& mark) {
   const std::optional<std::set<std::u16string>> grids =
       gridsNamed ? NamedImageGrids(copy / kProjectDatabaseFile) : std::nullopt;
+  const std::set<std::string> noted(mark.changed.begin(), mark.changed.end());
   std::vector<FileCopyPair> changed;
   for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder}) {
     if (!IsRealFolder(copy / sub)) continue;
@@ -288,9 +289,7 @@ std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& s
       if (!IsPlainFile(it->path())) continue;
       const fs::path entry = it->path().lexically_relative(copy / sub);
       if (named && !grids->count(PathText(*entry.begin()))) continue;
-      if (mark.changesNoted && std::find(mark.changed.begin(), mark.changed.end(), EntryOf(fs::path(sub) / entry)) ==
-                                   mark.changed.end())
-        continue;
+      if (mark.changesNoted && !noted.count(EntryOf(fs::path(sub) / entry))) continue;
       const fs::path target = stored / sub / entry;
       if (!SameBytes(it->path(), target)) changed.push_back({it->path(), target});
     }
