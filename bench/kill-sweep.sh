@@ -6,7 +6,8 @@
 # Save As, Save as template (also over another), trip from a template and archive import (also over
 # a trip of its name) at each of their calls, also with a planted aside or staging folder of the new
 # folder's name, and requires the next start to leave nothing of the killed copy; and Wayfarn's and
-# Carvello's save with an edit made while it runs, with that edit's commit, at each of their calls.
+# Carvello's save with an edit made while it runs, with that edit's commit, the second save that
+# stores it and the close, at each of their calls (the stored files then as if saved apart).
 # Prints a table:
 # program, points, good, bad, then each bad point with its call and fault. Exits with 1 when any
 # point is bad.

@@ -602,8 +602,20 @@ std::string SaveKillSweep::EditDuringSaveSetTwo(const std::function<void()>& arm
   program_.duringSave({});
   if (!saved) return "edit set 2 cannot be saved: " + Joined(answers.told);
   if (!edited) return "edit set 3 cannot be made during the save";
-  // The run ends as a kill after the commit: no close, no question.
-  return program_.commitEdits() ? "kept" : "edit set 3 cannot be committed";
+  if (!program_.commitEdits()) return "edit set 3 cannot be committed";
+  // The next save stores what the first one left, and the close deletes the working copy.
+  if (!program_.save()) return "edit set 3 cannot be saved: " + Joined(answers.told);
+  program_.close();
+  return "saved twice";
+}
+
+std::string SaveKillSweep::SetsThreeSavedApart() const {
+  StartAnswers answers;
+  program_.start(answers);
+  if (!program_.open() || !program_.edit(kSavedSet) || !program_.save()) return "edit set 2 cannot be saved";
+  if (!program_.edit(kSavedSet + 1) || !program_.save()) return "edit set 3 cannot be saved";
+  program_.close();
+  return "saved apart";
 }
 
 std::string SaveKillSweep::SetsAfterYes() const {
@@ -620,11 +632,21 @@ std::string SaveKillSweep::PrepareEditDuringSave() {
   if (!program_.duringSave || !program_.commitEdits) return program_.program + ": makes no edit during a save";
   if (const std::string prepared = Prepare(); !prepared.empty()) return prepared;
   Reset();
+  const file_call_kill::Run apart = file_call_kill::RunArmed(
+      program_.root, 0, [this](const std::function<void()>&) { return SetsThreeSavedApart(); });
+  if (apart.exitCode != 0 || apart.note != "saved apart") return program_.program + ": " + apart.note;
+  const StoredProject savedApart = StoredProject::Read(program_.stored, scratch_);
+  Reset();
   const file_call_kill::Run run = file_call_kill::RunArmed(
       program_.root, 0, [this](const std::function<void()>& arm) { return EditDuringSaveSetTwo(arm); });
-  if (run.exitCode != 0 || run.note != "kept")
+  if (run.exitCode != 0 || run.note != "saved twice")
     return program_.program + ": the save with an edit during it did not run through: " + run.note;
   meanwhileCalls_ = run.calls;
+  // Every picture and attachment of set 3 reached the stored project by the second save.
+  const StoredProject stored = StoredProject::Read(program_.stored, scratch_);
+  if (stored.files != savedApart.files)
+    return program_.program + ": after the second save the files differ from the sets saved apart in " +
+           Differences(StoredProject{{}, stored.files}, StoredProject{{}, savedApart.files});
   const std::string sets = SetsAfterYes();
   return sets == "3" ? "" : program_.program + ": after the whole run the start finds " + sets + " edit sets, not 3";
 }

@@ -184,8 +184,10 @@ class SaveKillSweep {
   Row Sweep(const std::function<void(int done, int total)>& progress);
 
   // Edit set 3, confirmed while the save of edit set 2 runs its file work and committed after it as
-  // confirmed edits are. Records the calls of the save and the commit; empty, or what failed (also
-  // when a start after the whole run, answering Yes, does not find all three sets).
+  // confirmed edits are, then stored by a second save, and the project closed. Records the calls of
+  // the saves, the commit and the close; empty, or what failed (also when the stored project's
+  // files then differ from those of the sets saved one after the other, or a start after the whole
+  // run, answering Yes, does not find all three sets).
   std::string PrepareEditDuringSave();
   const std::vector<std::string>& EditDuringSaveCalls() const { return meanwhileCalls_; }
   // Kills that run at call n; the next start answering Yes must find every set whole and at least
@@ -234,6 +236,8 @@ class SaveKillSweep {
   std::string CopySetTwo(const std::function<void()>& arm) const;
   // The run of PrepareEditDuringSave in a child, arm() before the save.
   std::string EditDuringSaveSetTwo(const std::function<void()>& arm) const;
+  // Edit sets 2 and 3 each saved after it was made, and the project closed, in a child.
+  std::string SetsThreeSavedApart() const;
   // The edit sets a start answering Yes finds, or what failed.
   std::string SetsAfterYes() const;
   // Lays the planted folder (".old" or ".part"; none when null) beside the copy's target.

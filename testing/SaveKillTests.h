@@ -93,9 +93,10 @@ inline void KillCopyAtItsCalls(testsupport::SaveKillSweep& sweep, const std::str
   }
 }
 
-// Edit set 3 made while the save of edit set 2 runs, killed at chosen calls of the save and of the
-// commit that follows it (KillAtPoints): nothing the save stored or the commit kept is lost, and
-// without a kill the next start has all three sets.
+// Edit set 3 made while the save of edit set 2 runs, killed at chosen calls of the save, of the
+// commit that follows it, of the second save and of the close (KillAtPoints): nothing the save
+// stored or the commit kept is lost, and without a kill the stored project holds set 3's files and
+// the next start has all three sets.
 inline void KillEditDuringSaveAtItsCalls(testsupport::SaveKillSweep& sweep, const std::string& what) {
   ASSERT_EQ(sweep.PrepareEditDuringSave(), "");
   const std::vector<std::string>& calls = sweep.EditDuringSaveCalls();

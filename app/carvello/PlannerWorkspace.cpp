@@ -345,12 +345,14 @@ int32_t ExportProject(const utWString_C& name, const fs::path& archive, const St
   }
   if (!Commit()) return kSaveFailed;
   const fs::path copy = Path(Mgr().GetProjectName());
+  const WorkspaceMgr::ProjectContent content = Mgr().TakeContent();
+  const WorkspaceMgr::CopyHold copying(Mgr());
   RunStore(run, [&](const LockWait_F&) {
     CTempFolder temp;
     if (!temp.IsValid()) {
       Fail(TemporaryFolderName(), IDS_NO_TEMP_FOLDER);
       result = kFolderFailed;
-    } else if (const FileReplaceResult copied = Mgr().CopyProjectTo(Wide(temp.path() / copy)); !copied) {
+    } else if (const FileReplaceResult copied = WorkspaceMgr::CopyProjectTo(content, Wide(temp.path() / copy)); !copied) {
       Fail(copied);
       result = kFileFailed;
     } else {

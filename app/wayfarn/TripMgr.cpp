@@ -378,9 +378,13 @@ int32_t TripMgr::ExportArchive(const utWString_C& name, const utWString_C& archi
     temporary = Numbered(name, u"%s_%d", n);
   }
   const utWString_C source = CombinePath(GetActiveProjectFolder(), temporary, false);
+  // The pictures and attachments packed are those of the rows committed above, whatever the user
+  // adds while the worker packs.
+  const ProjectContent content = TakeContent();
+  const CopyHold copying(*this);
   RunStore(run, [&](const LockWait_F&) {
     // The copy meets the same full disk as the archive would: told as the archive's failure.
-    const FileReplaceResult copied = CopyProjectTo(source);
+    const FileReplaceResult copied = CopyProjectTo(content, source);
     if (copied)
       result = ExportTripArchive(source, archivePath, reason);
     else if (reason)

@@ -36,3 +36,9 @@ FileReplaceResult ReplaceEntryWithCopy(const fs::path& from, const fs::path& to)
     return {from, error ? error : std::make_error_code(std::errc::not_supported)};
   return ReplaceTreeWithCopies(from, to);
 }
+
+FileReplaceResult CopyEntries(const std::vector<FileCopyPair>& entries) {
+  FileReplaceResult result;
+  for (const FileCopyPair& entry : entries) result.KeepFirstFailure(ReplaceEntryWithCopy(entry.from, entry.target));
+  return result;
+}

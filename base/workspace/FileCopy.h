@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "FileReplace.h"
 #include "utWString.h"
@@ -19,3 +20,6 @@ FileReplaceResult ReplaceTreeWithCopies(const std::filesystem::path& from, const
 
 // ReplaceTreeWithCopies of a plain file or folder; anything else (a link, a pipe) is refused.
 FileReplaceResult ReplaceEntryWithCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// ReplaceEntryWithCopy of each pair, every one tried; the first failure.
+FileReplaceResult CopyEntries(const std::vector<FileCopyPair>& entries);

@@ -9,6 +9,7 @@
 #include "FolderUtils.h"
 #include "SaveTransaction.h"
 #include "utFiles.h"
+#include "utStrPairList.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,16 @@ bool SameText(const utWString_C& a, const utWString_C& b) { return ToText(a) == 
 bool SameTextNoCase(const utWString_C& a, const utWString_C& b) { return CompareTextNoCase(a, b.GetStr()) == 0; }
 
 }  // namespace
+
+void MarksSaved(utStrPairList_C& list, uint64_t staged) {
+  for (int32_t i = list.GetCount(); i-- > 0;) {
+    if (list.GetChange(i) > staged) continue;
+    if (list.GetMark(i) == kMarkRemoved)
+      list.RemoveAt(i);
+    else if (list.GetMark(i) != kMarkUnchanged)
+      list.SetMark(i, kMarkUnchanged);
+  }
+}
 
 void FolderMirror::SetFolders(const utWString_C& storedFolder, const utWString_C& workingFolder,
                               bool foldersOnly) {
@@ -45,10 +56,11 @@ bool FolderMirror::Mark(const utWString_C& name, int32_t mark) {
   for (Entry& entry : m_entries) {
     if (SameText(entry.name, name)) {
       entry.mark = mark;
+      entry.change = ++m_changes;
       return true;
     }
   }
-  m_entries.push_front(Entry{name, utWString_C(), mark});
+  m_entries.push_front(Entry{name, utWString_C(), mark, ++m_changes});
   return true;
 }
 
@@ -77,14 +89,17 @@ utWString_C FolderMirror::Add(const utWString_C& sourcePath) {
   const bool made = m_foldersOnly ? fs::create_directories(target, error) || fs::is_directory(target, error)
                                   : static_cast<bool>(ReplaceEntryWithCopy(source, target));
   if (!made) return utWString_C();
-  m_entries.push_front(Entry{name, title, kMarkChanged});
+  m_entries.push_front(Entry{name, title, kMarkChanged, ++m_changes});
   m_modified = true;
   return title;
 }
 
 void FolderMirror::Remove(const utWString_C& text) {
   for (Entry& entry : m_entries)
-    if (SameTextNoCase(entry.name, text) || SameTextNoCase(entry.title, text)) entry.mark = kMarkRemoved;
+    if (SameTextNoCase(entry.name, text) || SameTextNoCase(entry.title, text)) {
+      entry.mark = kMarkRemoved;
+      entry.change = ++m_changes;
+    }
   m_modified = true;
 }
 
@@ -130,20 +145,22 @@ bool FolderMirror::Stage(SaveTransaction& save) const {
   return true;
 }
 
-void FolderMirror::Saved() {
-  m_entries.remove_if([](const Entry& entry) { return entry.mark == kMarkRemoved; });
-  for (Entry& entry : m_entries) entry.mark = kMarkUnchanged;
+void FolderMirror::Saved(uint64_t staged) {
+  m_entries.remove_if([staged](const Entry& entry) { return entry.mark == kMarkRemoved && entry.change <= staged; });
   m_modified = false;
+  for (Entry& entry : m_entries) {
+    if (entry.change <= staged)
+      entry.mark = kMarkUnchanged;
+    else
+      m_modified = true;
+  }
 }
 
-FileReplaceResult FolderMirror::CopyTo(const utWString_C& target) const {
-  std::error_code error;
-  fs::create_directories(ToFsPath(target), error);
-  FileReplaceResult result;
+std::vector<FileCopyPair> FolderMirror::Copies(const fs::path& target) const {
+  std::vector<FileCopyPair> copies;
   for (const Entry& entry : m_entries)
-    if (entry.mark != kMarkRemoved)
-      result.KeepFirstFailure(ReplaceEntryWithCopy(ToFsPath(PathOf(entry)), ToFsPath(CombinePath(target, entry.name, false))));
-  return result;
+    if (entry.mark != kMarkRemoved) copies.push_back({ToFsPath(PathOf(entry)), target / ToFsPath(entry.name)});
+  return copies;
 }
 
 int32_t FolderMirror::GetMark(const utWString_C& name) const {

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <forward_list>
+#include <vector>
 
 #include "FileReplace.h"
 #include "utWString.h"
 
 class SaveTransaction;
+class utStrPairList_C;
 
 // Change marks of mirrored entries.
 enum ChangeMark_E : int32_t { kMarkUnchanged = 0, kMarkChanged = 1, kMarkRemoved = 2 };
+
+// A list of entries with change marks whose save, staged at list.Changes() == staged, has been
+// stored: the entries it took are unchanged, or gone when removed; those marked since keep their
+// marks for the next save.
+void MarksSaved(utStrPairList_C& list, uint64_t staged);
 
 // Entries of a stored folder mirrored in a working folder, with change marks, so that a save
 // carries over only what changed: new and changed entries wait in the working folder, removed ones
@@ -39,10 +47,13 @@ class FolderMirror {
   // entry added again under a removed name is not deleted with it. False for an entry whose name
   // cannot be placed in both folders.
   bool Stage(SaveTransaction& save) const;
-  // The save that Stage went into has been stored: removed entries are gone, the rest unchanged.
-  void Saved();
-  // Copies the live entries to target/name; the first that could not be copied and why, if any.
-  FileReplaceResult CopyTo(const utWString_C& target) const;
+  // Grows with every change of a mark; a save notes it when it stages the changes.
+  uint64_t Changes() const { return m_changes; }
+  // The save that Stage went into, staged at Changes() == staged, has been stored: the entries it
+  // took are unchanged, or gone when removed; those marked since (during the save) keep their marks.
+  void Saved(uint64_t staged);
+  // The live entries, each from where it is to target/name (relative for an empty target).
+  std::vector<FileCopyPair> Copies(const std::filesystem::path& target) const;
 
   const utWString_C& GetStoredFolder() const { return m_storedFolder; }
   const utWString_C& GetWorkingFolder() const { return m_workingFolder; }
@@ -55,6 +66,7 @@ class FolderMirror {
     utWString_C name;
     utWString_C title;
     int32_t mark = kMarkUnchanged;
+    uint64_t change = 0;  // m_changes when the mark was set
   };
   bool IsTaken(const utWString_C& title) const;
   utWString_C PathOf(const Entry& entry) const;
@@ -63,5 +75,6 @@ class FolderMirror {
   utWString_C m_workingFolder;  // without one
   bool m_foldersOnly = false;
   bool m_modified = false;
+  uint64_t m_changes = 0;
   std::forward_list<Entry> m_entries;
 };

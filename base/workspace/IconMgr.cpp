@@ -281,18 +281,29 @@ bool ProjectIconMgr::Stage(SaveTransaction& save) const {
   return true;
 }
 
-FileReplaceResult ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {
-  FileReplaceResult result;
+std::vector<FileCopyPair> ProjectIconMgr::IconCopies(FileReplaceResult& refused) const {
+  std::vector<FileCopyPair> copies;
   for (int32_t i = 0; i < m_icons->GetCount(); ++i) {
     if (m_icons->GetMark(i) == kMarkRemoved) continue;
     const utWString_C fileName = FileOf(i);
     utWString_C from;
-    utWString_C to;
-    if (!EntryPathInFolder(FolderOf(i), fileName, from) || !EntryPathInFolder(targetFolder, fileName, to)) {
-      result.KeepFirstFailure({ToFsPath(fileName), std::make_error_code(std::errc::invalid_argument)});
+    if (!EntryPathInFolder(FolderOf(i), fileName, from)) {
+      refused.KeepFirstFailure({ToFsPath(fileName), std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
-    result.KeepFirstFailure(ReplaceFileWithCopy(from, to));
+    copies.push_back({ToFsPath(from), ToFsPath(fileName)});
+  }
+  return copies;
+}
+
+FileReplaceResult ProjectIconMgr::CopyIconsTo(const utWString_C& targetFolder) const {
+  FileReplaceResult result;
+  for (const FileCopyPair& icon : IconCopies(result)) {
+    utWString_C to;
+    if (EntryPathInFolder(targetFolder, utWString_C(icon.target.u16string().c_str()), to))
+      result.KeepFirstFailure(ReplaceFileWithCopy(icon.from, ToFsPath(to)));
+    else
+      result.KeepFirstFailure({icon.target, std::make_error_code(std::errc::invalid_argument)});
   }
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "FileReplace.h"
 #include "utStrPairList.h"
@@ -99,12 +100,18 @@ class ProjectIconMgr final : public IconMgr {
   // Copies the icons not marked removed into another project's icon folder; the first that could
   // not be copied and why, if any.
   FileReplaceResult CopyIconsTo(const utWString_C& targetFolder) const;
+  // Those icons, each from where it is to its file name; refused keeps the first whose file name is
+  // not a plain entry name of its folder.
+  std::vector<FileCopyPair> IconCopies(FileReplaceResult& refused) const;
   // Adds to the save the added icons and the removal of the removed ones, when anything changed.
   // Marks stay. False for an icon whose name cannot be placed in both folders.
   bool Stage(SaveTransaction& save) const;
-  // The save that Stage went into has been stored. Only then: after a failed save the next one
-  // copies the icons again, or the stored project would lack them for good.
-  void Saved() { m_modified = false; }
+  // Grows with every icon imported or marked; a save notes it when it stages the changes.
+  uint64_t Changes() const { return m_icons->Changes(); }
+  // The save that Stage went into, staged at Changes() == staged, has been stored. Only then: after
+  // a failed save the next one copies the icons again, or the stored project would lack them for
+  // good; so does the next save for an icon imported or removed while this one ran.
+  void Saved(uint64_t staged) { m_modified = m_icons->Changes() > staged; }
 
   const utWString_C& GetStoredFolder() const { return m_storedProjectFolder; }
   const utWString_C& GetStoredIconFolder() const { return m_storedIconFolder; }

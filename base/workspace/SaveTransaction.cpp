@@ -329,6 +329,13 @@ std::vector<fs::path> SaveTransaction::Removals() const {
   return targets;
 }
 
+std::vector<fs::path> SaveTransaction::Replacements() const {
+  std::vector<fs::path> targets;
+  for (const Step& step : m_steps)
+    if (step.kind != Step::kRemove && step.kind != Step::kFolder) targets.push_back(step.target);
+  return targets;
+}
+
 bool SaveTransaction::Present(const fs::path& path) const {
   if (!EntryExists(path)) return false;
   // What this save removes first is made anew: whatever goes into it is staged as a new folder.

@@ -79,6 +79,8 @@ class SaveTransaction {
 
   // The targets this save removes.
   std::vector<std::filesystem::path> Removals() const;
+  // The targets this save replaces or makes (files, not folders).
+  std::vector<std::filesystem::path> Replacements() const;
   // Stages, commits and applies, once: a second call fails (SaveError::kRanAlready) and changes
   // nothing. A failure before the commit point stores nothing and names the file and the reason;
   // after it (Committed()), the save stands and what is left is finished by the next save or start.

@@ -38,6 +38,8 @@ constexpr const char16_t* kUnsavedMarkFile = u"unsaved";
 constexpr const char* kDeclined = "declined";
 constexpr const char* kSaving = "saving ";
 constexpr const char* kRemoved = "removed ";
+constexpr const char* kChanged = "changed ";
+constexpr const char* kChangesNoted = "changes-noted";
 constexpr const char* kStoredAs = "stored-as ";
 constexpr const char* kStoredAsMade = "stored-as-made ";
 
@@ -102,6 +104,12 @@ struct MarkText {
   // "removed <path>": entries of the stored project (relative to its folder) that the copy's work
   // removes, noted when a save begins and with each commit.
   std::vector<std::string> removed;
+  // "changed <entry>": the staged entries (an image grid, an icon, an attachment, relative to the
+  // folder) that the committed work adds or changes, noted with each commit. With "changes-noted"
+  // the copy's other entries are of edits not committed and are never offered; without it (a mark
+  // of an older run, or of work whose entries were not noted) every changed entry is.
+  std::vector<std::string> changed;
+  bool changesNoted = false;
   // "stored-as <folder>" while the copy's work is copied whole into a new project of that folder,
   // with "stored-as-made <made>", what tells the folder of that copy (FolderMade): once that very
   // folder is there, the copy holds no work of its own project.
@@ -151,6 +159,8 @@ MarkText ReadMark(const utWString_C& folder) {
   while (std::getline(in, line)) {
     if (line.starts_with(kSaving)) mark.saving = line;
     if (line.starts_with(kRemoved)) mark.removed.push_back(line.substr(std::string(kRemoved).size()));
+    if (line.starts_with(kChanged)) mark.changed.push_back(line.substr(std::string(kChanged).size()));
+    if (line == kChangesNoted) mark.changesNoted = true;
     if (line.starts_with(kStoredAs)) mark.storedAs = utFromUtf8(line.substr(std::string(kStoredAs).size()));
     if (line.starts_with(kStoredAsMade)) mark.storedAsMade = line.substr(std::string(kStoredAsMade).size());
     if (!line.starts_with(kDeclined)) continue;
@@ -187,6 +197,8 @@ FileReplaceResult WriteMark(const utWString_C& folder, const MarkText& mark) {
   std::string text =
       utToUtf8(mark.stored) + "\n" + mark.version + "\n" + (mark.saving.empty() ? "" : mark.saving + "\n");
   for (const std::string& removed : mark.removed) text += kRemoved + removed + "\n";
+  for (const std::string& changed : mark.changed) text += kChanged + changed + "\n";
+  if (mark.changesNoted) text += std::string(kChangesNoted) + "\n";
   if (!mark.storedAs.empty()) text += kStoredAs + utToUtf8(mark.storedAs) + "\n";
   if (!mark.storedAsMade.empty()) text += kStoredAsMade + mark.storedAsMade + "\n";
   if (mark.declined) text += std::string(kDeclined) + mark.declinedAt + "\n";
@@ -274,12 +286,24 @@ std::optional<std::set<std::u16string>> NamedImageGrids(const fs::path& database
   return named;
 }
 
+// The staged entry (its folder and name: "attachfile/a.txt", "imagegrid/p3") a path relative to the
+// project folder lies in.
+std::string EntryOf(const fs::path& relative) {
+  auto part = relative.begin();
+  fs::path entry = *part;
+  if (++part != relative.end()) entry /= *part;
+  return entry.generic_string();
+}
+
 // The plain files of the copy's staged folders (image grids, icons, attachments) that the stored
 // project lacks or holds otherwise; links are not part of a project and are left out, and so are,
-// with gridsNamed, image grids the copy's database does not name.
-std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored, bool gridsNamed) {
+// with gridsNamed, image grids the copy's database does not name, and entries that the mark, when it
+// notes them, does not name.
+std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& stored, bool gridsNamed,
+                                         const MarkText& mark) {
   const std::optional<std::set<std::u16string>> grids =
       gridsNamed ? NamedImageGrids(copy / kProjectDatabaseFile) : std::nullopt;
+  const std::set<std::string> noted(mark.changed.begin(), mark.changed.end());
   std::vector<FileCopyPair> changed;
   for (const char16_t* sub : {kProjectImageGridFolder, kProjectIconFolder, kProjectAttachFolder}) {
     if (!IsRealFolder(copy / sub)) continue;
@@ -289,6 +313,7 @@ std::vector<FileCopyPair> ChangedEntries(const fs::path& copy, const fs::path& s
       if (!IsPlainFile(it->path())) continue;
       const fs::path entry = it->path().lexically_relative(copy / sub);
       if (named && !grids->count(PathText(*entry.begin()))) continue;
+      if (mark.changesNoted && !noted.count(EntryOf(fs::path(sub) / entry))) continue;
       const fs::path target = stored / sub / entry;
       if (!SameBytes(it->path(), target)) changed.push_back({it->path(), target});
     }
@@ -337,7 +362,7 @@ Recovery Prepare(const utWString_C& copy, const utWString_C& stored, const Worki
     recovery.projectFiles.push_back(file);
     recovery.databaseChanged = recovery.databaseChanged || file.from.filename() == kProjectDatabaseFile;
   }
-  recovery.entries = ChangedEntries(copyFolder, storedFolder, gridsNamed);
+  recovery.entries = ChangedEntries(copyFolder, storedFolder, gridsNamed, mark);
   for (const std::string& text : mark.removed) {
     const fs::path entry(utFromUtf8(text));
     if (IsPlainRelative(entry) && !EntryExists(copyFolder / entry) && EntryExists(storedFolder / entry))
@@ -632,20 +657,31 @@ FileReplaceResult WorkingCopy::NoteSave(uint64_t number) {
   return WriteMark(m_folder, mark);
 }
 
-FileReplaceResult WorkingCopy::NoteRemovals(const std::vector<fs::path>& targets) {
+FileReplaceResult WorkingCopy::NoteWork(const std::vector<fs::path>& removals, const std::vector<fs::path>& changes) {
   if (m_folder.IsEmpty()) return {};
   MarkText mark = ReadMark(m_folder);
   const bool marked = !mark.stored.empty();
   if (!marked) mark = NewMark(m_storedFolder);
   const fs::path stored = ToFsPath(SetTrailingSlash(m_storedFolder, false));
   std::vector<std::string> removed;
-  for (const fs::path& target : targets) {
+  for (const fs::path& target : removals) {
     const fs::path entry = target.lexically_relative(stored);
     if (IsPlainRelative(entry)) removed.push_back(entry.generic_string());
   }
+  std::vector<std::string> changed;
+  for (const fs::path& target : changes) {
+    const fs::path file = target.lexically_relative(stored);
+    if (IsPlainRelative(file)) changed.push_back(EntryOf(file));
+  }
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   // No save runs now: a note of one is left from a save whose note could not be taken back.
-  if (marked && m_unsaved && removed == mark.removed && mark.saving.empty()) return {};
+  if (marked && m_unsaved && removed == mark.removed && mark.changesNoted && changed == mark.changed &&
+      mark.saving.empty())
+    return {};
   mark.removed = std::move(removed);
+  mark.changed = std::move(changed);
+  mark.changesNoted = true;
   mark.saving.clear();
   m_unsaved = true;
   return WriteMark(m_folder, mark);
@@ -676,8 +712,12 @@ FileReplaceResult WorkingCopy::Saved(bool workGoesOn) {
     if (SetUnsaved(false)) return {};
     return {ToFsPath(Mark(m_folder)), std::make_error_code(std::errc::io_error)};
   }
+  // The save stored every committed entry: what the copy holds beyond it is of edits not yet
+  // committed, noted with their commit.
+  MarkText mark = NewMark(m_storedFolder);
+  mark.changesNoted = true;
   m_unsaved = true;
-  return WriteMark(m_folder, NewMark(m_storedFolder));
+  return WriteMark(m_folder, mark);
 }
 
 FileReplaceResult WorkingCopy::MoveTo(const utWString_C& storedFolder) {

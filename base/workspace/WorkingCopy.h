@@ -115,9 +115,11 @@ class WorkingCopy {
   // note back when the save did not reach it.
   FileReplaceResult StoreThrough(SaveTransaction& save);
   // Marks the copy and notes in the mark the entries of the stored project that the copy's work
-  // removes (the save about to begin, a commit of the work), so that the copy's work, offered after
-  // a run that ended before it was stored, is stored with its removals.
-  FileReplaceResult NoteRemovals(const std::vector<std::filesystem::path>& targets);
+  // removes and the staged files it adds or changes (the save about to begin, a commit of the
+  // work; targets in the stored project), so that the copy's work, offered after a run that ended
+  // before it was stored, is stored with its removals and with the entries of committed edits only.
+  FileReplaceResult NoteWork(const std::vector<std::filesystem::path>& removals,
+                             const std::vector<std::filesystem::path>& changes);
   // Notes in the marked copy's mark that its work is being stored whole as a new project in that
   // folder (a copy under another name, made in the folder `made` and moved in whole): once that very
   // folder is there, a run that ended offers the work to neither project; a folder made there later

@@ -394,28 +394,25 @@ utWString_C WorkspaceMgr::GetAttachmentPath(const utWString_C& name) const {
   return utWString_C();
 }
 
-FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolder) const {
-  EnsureFolder(targetFolder);
-  FileReplaceResult result;
+std::vector<FileCopyPair> WorkspaceMgr::AttachmentCopies(FileReplaceResult& refused) const {
+  std::vector<FileCopyPair> copies;
   std::error_code ignored;
   for (int32_t i = 0; i < m_attachments.GetCount(); ++i) {
     const int32_t mark = m_attachments.GetMark(i);
     if (mark == kMarkRemoved) continue;
     utWString_C from;
-    utWString_C to;
     const utWString_C& folder = mark == kMarkChanged ? m_workingAttachFolder : m_storedAttachFolder;
-    if (!EntryPathInFolder(folder, m_attachments.GetName(i), from) ||
-        !EntryPathInFolder(targetFolder, m_attachments.GetName(i), to)) {
+    if (!EntryPathInFolder(folder, m_attachments.GetName(i), from)) {
       // Named as the project holds it; a link that leads out of the project is never followed.
       const fs::path named = fs::path(kProjectAttachFolder) / ToFsPath(m_attachments.GetName(i));
       const bool link = fs::is_symlink(fs::symlink_status(ToFsPath(folder) / named.filename(), ignored));
-      result.KeepFirstFailure(
+      refused.KeepFirstFailure(
           {named, link ? std::error_code(SaveError::kLinkOutside) : std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
-    result.KeepFirstFailure(ReplaceEntryWithCopy(ToFsPath(from), ToFsPath(to)));
+    copies.push_back({ToFsPath(from), ToFsPath(m_attachments.GetName(i))});
   }
-  return result;
+  return copies;
 }
 
 utWString_C WorkspaceMgr::Stage(SaveTransaction& save) const {
@@ -440,7 +437,7 @@ bool WorkspaceMgr::CommitWorkingCopy() {
   if (HasUnsavedWork()) {
     SaveTransaction staged(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
     Stage(staged);
-    noted = m_workingCopy.NoteRemovals(staged.Removals());
+    noted = m_workingCopy.NoteWork(staged.Removals(), staged.Replacements());
   }
   m_edits.Settled();
   m_committedWithout = false;
@@ -558,12 +555,13 @@ vrkProject_C* WorkspaceMgr::SaveProjectAs(const utWString_C& newName, int32_t& e
   // Once it is in place the old project's mark no longer names the work, so that a run ended then
   // offers it to neither project.
   NewFolder copy(ToFsPath(target));
+  const ProjectContent content = TakeContent();
   FileReplaceResult copied;
   {
     const CopyHold copying(*this);
     RunStore(m_storeRun, [&](const LockWait_F&) {
       copied = copy.Begin();
-      if (copied) copied = CopyProjectTo(StagingOf(copy));
+      if (copied) copied = CopyProjectTo(content, StagingOf(copy));
       if (copied) copied = m_workingCopy.NoteStoredAs(target, copy.Staging());
       if (copied) copied = copy.Finish();
     });
@@ -592,6 +590,10 @@ int32_t WorkspaceMgr::SaveProject() {
   m_storeFailure = FileReplaceResult();
   if (!m_project || !HasUnsavedWork()) return kOk;
   SaveTransaction save(ToFsPath(SetTrailingSlash(m_storedProjectFolder, false)), ToFsPath(SaveRoot()));
+  // What is marked from here on, while the save runs, waits for the next save.
+  const uint64_t gridsStaged = m_imageGrid.Changes();
+  const uint64_t attachmentsStaged = m_attachments.Changes();
+  const uint64_t iconsStaged = ProjectIconMgr::Instance().Changes();
   const utWString_C unplaced = Stage(save);
   if (!unplaced.IsEmpty()) {
     m_storeFailure = {ToFsPath(unplaced), std::make_error_code(std::errc::invalid_argument)};
@@ -630,10 +632,9 @@ int32_t WorkspaceMgr::SaveProject() {
     m_saveFailure.Assign(stored.Message().c_str());
     return kCopyBackFailed;
   }
-  m_imageGrid.Saved();
-  ProjectIconMgr::Instance().Saved();
-  m_attachments.LoadFiles(m_storedAttachFolder);
-  m_attachments.SetAllMarks(kMarkUnchanged);
+  m_imageGrid.Saved(gridsStaged);
+  ProjectIconMgr::Instance().Saved(iconsStaged);
+  MarksSaved(m_attachments, attachmentsStaged);
   // Only now has the work reached the stored project whole; an edit confirmed while the file work
   // ran is not in it: the copy keeps it as unsaved work.
   const bool editedMeanwhile = m_edits.Pending();
@@ -664,15 +665,33 @@ int32_t WorkspaceMgr::CloseProject(bool broadcast, const StoreRun_F& run) {
   return result;
 }
 
-FileReplaceResult WorkspaceMgr::CopyProjectTo(const utWString_C& targetFolder) const {
-  if (!m_project) return {ToFsPath(targetFolder), std::make_error_code(std::errc::invalid_argument)};
+WorkspaceMgr::ProjectContent WorkspaceMgr::TakeContent() const {
+  ProjectContent content;
+  if (!m_project) {
+    content.refused = {ToFsPath(m_workingFolder), std::make_error_code(std::errc::invalid_argument)};
+    return content;
+  }
+  content.dataFiles = DataFiles(m_workingFolder, utWString_C());
+  content.entries = m_imageGrid.Copies(fs::path(kProjectImageGridFolder));
+  for (FileCopyPair& attachment : AttachmentCopies(content.refused))
+    content.entries.push_back({std::move(attachment.from), fs::path(kProjectAttachFolder) / attachment.target});
+  for (FileCopyPair& icon : ProjectIconMgr::Instance().IconCopies(content.refused))
+    content.icons.push_back({std::move(icon.from), fs::path(kProjectIconFolder) / icon.target});
+  return content;
+}
+
+FileReplaceResult WorkspaceMgr::CopyProjectTo(const ProjectContent& content, const utWString_C& targetFolder) {
   CreateProjectFolders(targetFolder);
-  FileReplaceResult result = CopyProjectFiles(DataFiles(m_workingFolder, targetFolder));
-  result.KeepFirstFailure(m_imageGrid.CopyTo(CombinePath(targetFolder, kProjectImageGridFolder, false)));
-  const utWString_C icons = CombinePath(targetFolder, kProjectIconFolder, false);
-  EnsureFolder(icons);
-  result.KeepFirstFailure(ProjectIconMgr::Instance().CopyIconsTo(icons));
-  result.KeepFirstFailure(CopyAttachmentsTo(CombinePath(targetFolder, kProjectAttachFolder, false)));
+  const fs::path target = ToFsPath(SetTrailingSlash(targetFolder, false));
+  const auto placed = [&target](const std::vector<FileCopyPair>& files) {
+    std::vector<FileCopyPair> copies;
+    for (const FileCopyPair& file : files) copies.push_back({file.from, target / file.target});
+    return copies;
+  };
+  FileReplaceResult result = CopyProjectFiles(placed(content.dataFiles));
+  result.KeepFirstFailure(CopyEntries(placed(content.entries)));
+  for (const FileCopyPair& icon : placed(content.icons)) result.KeepFirstFailure(ReplaceFileWithCopy(icon.from, icon.target));
+  result.KeepFirstFailure(content.refused);
   return result;
 }
 
@@ -700,12 +719,13 @@ int32_t WorkspaceMgr::SaveAsTemplate(const utWString_C& name) {
   if (!CommitWorkingCopy()) return kSaveFailed;
   // The template it replaces goes only once the new one is complete.
   NewFolder copy(ToFsPath(target));
+  const ProjectContent content = TakeContent();
   int32_t result = kOk;
   const CopyHold copying(*this);
   RunStore(m_storeRun, [&](const LockWait_F&) {
     if (!copy.Begin(true))
       result = kDeleteTemplateFailed;
-    else if (!CopyProjectTo(StagingOf(copy)))
+    else if (!CopyProjectTo(content, StagingOf(copy)))
       result = kFolderFailed;
     else if (!copy.Finish())
       result = kDeleteTemplateFailed;

@@ -221,9 +221,20 @@ class WorkspaceMgr {
   // A new project copied from the template (all of it or nothing), opened. kBadName, kProjectExists,
   // kNoTemplate, kFolderFailed.
   vrkProject_C* NewProjectFromTemplate(const utWString_C& name, const utWString_C& templateName, int32_t& error);
-  // The open project's whole live content into a project folder (its icons through the project
-  // pool); the first file that could not be copied and why, if any.
-  FileReplaceResult CopyProjectTo(const utWString_C& targetFolder) const;
+  // The open project's whole live content as it is when taken, on the interface thread: the data
+  // files of its working copy and the live entries of its grids, icons (through the project pool)
+  // and attachments, each with its place inside a project folder. A copy of it made on a worker
+  // is of that moment, whatever the user adds or removes meanwhile.
+  struct ProjectContent {
+    std::vector<FileCopyPair> dataFiles;  // copied as CopyProjectFiles does
+    std::vector<FileCopyPair> icons;      // plain files
+    std::vector<FileCopyPair> entries;    // grids and attachments: files or folders, never links
+    FileReplaceResult refused;            // the first entry that cannot be copied, and why
+  };
+  ProjectContent TakeContent() const;
+  // The content into a project folder (made with its sub-folders); the first file that could not
+  // be copied and why, if any.
+  static FileReplaceResult CopyProjectTo(const ProjectContent& content, const utWString_C& targetFolder);
 
   // The first root type of that kind (low 7 bits of its flag) and exact name (any with a null name);
   // null when none.
@@ -245,7 +256,6 @@ class WorkspaceMgr {
   utWString_C GetStoredAttachFolder() const { return m_storedAttachFolder; }
   // Where the live attachment of that name is; empty when there is none.
   utWString_C GetAttachmentPath(const utWString_C& name) const;
-  FileReplaceResult CopyAttachmentsTo(const utWString_C& targetFolder) const;
 
  protected:
   explicit WorkspaceMgr(const WorkspaceKind_S& kind = {}) : m_kind(kind) {}
@@ -309,6 +319,9 @@ class WorkspaceMgr {
   // else empty.
   utWString_C Stage(SaveTransaction& save) const;
   bool StageAttachments(SaveTransaction& save) const;
+  // The live attachments, each from where it is to its name; refused keeps the first that cannot
+  // be copied.
+  std::vector<FileCopyPair> AttachmentCopies(FileReplaceResult& refused) const;
   // The commit of confirmed edits: false, with the failure, when it failed.
   bool CommitEdits(utWString_C& failure);
   // The companion databases' commit, made one with the project's that follows; false when it failed

@@ -18,9 +18,7 @@ void utStrPairList_C::Add(const utWString_C& name, const utWString_C& second) {
     m_entries = std::move(grown);
     m_capacity = room;
   }
-  Entry& entry = m_entries[m_count++];
-  entry.name = name;
-  entry.second = second;
+  m_entries[m_count++] = Entry{name, second, 0, ++m_changes};
 }
 
 void utStrPairList_C::SetAt(int32_t index, const utWString_C& name, const utWString_C& second) {
@@ -40,12 +38,26 @@ utWString_C utStrPairList_C::GetExt(int32_t index) const {
 int32_t utStrPairList_C::GetMark(int32_t index) const { return InRange(index) ? m_entries[index].mark : 0; }
 
 void utStrPairList_C::SetMark(int32_t index, int32_t mark) {
-  if (InRange(index)) m_entries[index].mark = mark;
+  if (!InRange(index)) return;
+  m_entries[index].mark = mark;
+  m_entries[index].change = ++m_changes;
 }
 
 void utStrPairList_C::SetAllMarks(int32_t mark) {
-  for (int32_t i = 0; i < m_count; ++i) m_entries[i].mark = mark;
+  ++m_changes;
+  for (int32_t i = 0; i < m_count; ++i) {
+    m_entries[i].mark = mark;
+    m_entries[i].change = m_changes;
+  }
 }
+
+void utStrPairList_C::RemoveAt(int32_t index) {
+  if (!InRange(index)) return;
+  for (int32_t i = index + 1; i < m_count; ++i) m_entries[i - 1] = std::move(m_entries[i]);
+  m_entries[--m_count] = Entry{};
+}
+
+uint64_t utStrPairList_C::GetChange(int32_t index) const { return InRange(index) ? m_entries[index].change : 0; }
 
 int32_t utStrPairList_C::LoadSubFolders(const utWString_C& folder) { return Load(folder, true); }
 

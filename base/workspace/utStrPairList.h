@@ -27,6 +27,12 @@ class utStrPairList_C {
   int32_t GetMark(int32_t index) const;
   void SetMark(int32_t index, int32_t mark);
   void SetAllMarks(int32_t mark);
+  // Takes the entry out, those after it moving up one; nothing for an index outside the list.
+  void RemoveAt(int32_t index);
+  // Grows with every entry added and every mark set; an entry's is the value when that last
+  // happened to it (0 outside the list), so that a save can tell the marks set after it staged.
+  uint64_t Changes() const { return m_changes; }
+  uint64_t GetChange(int32_t index) const;
 
   // The list becomes the sub-folders (or the other entries) of the folder, one level, in name
   // order; returns the number added.
@@ -41,6 +47,7 @@ class utStrPairList_C {
     utWString_C name;
     utWString_C second;
     int32_t mark = 0;
+    uint64_t change = 0;
   };
   bool InRange(int32_t index) const { return index >= 0 && index < m_count; }
   int32_t Load(const utWString_C& folder, bool folders);
@@ -48,4 +55,5 @@ class utStrPairList_C {
   int32_t m_count = 0;
   std::unique_ptr<Entry[]> m_entries;
   int32_t m_capacity = 0;
+  uint64_t m_changes = 0;
 };

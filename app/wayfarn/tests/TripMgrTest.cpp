@@ -17,6 +17,7 @@
 #include "FileSizeLimit.h"
 #include "IconMgr.h"
 #include "PendingEdits.h"
+#include "ProjectSaves.h"
 #include "TempDir.h"
 #include "WorkerRun.h"
 #include "ZipTestArchive.h"
@@ -787,10 +788,10 @@ TEST_F(TravelWorkspaceTest, AttachmentsAreCommittedAndCopiedByState) {
   EXPECT_EQ(PathOf(mgr.GetAttachmentPath(Wide(u"new.txt"))), Working() / "attachfile" / "new.txt");
   EXPECT_TRUE(mgr.GetAttachmentPath(Wide(u"Old.txt")).IsEmpty());
 
-  ASSERT_TRUE(mgr.CopyAttachmentsTo(Wide(tempPath() / "copy")));
-  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "new.txt"));
-  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "keep.txt"));
-  EXPECT_FALSE(fs::exists(tempPath() / "copy" / "Old.txt"));
+  ASSERT_TRUE(TripMgr::CopyProjectTo(mgr.TakeContent(), Wide(tempPath() / "copy")));
+  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "attachfile" / "new.txt"));
+  EXPECT_TRUE(fs::exists(tempPath() / "copy" / "attachfile" / "keep.txt"));
+  EXPECT_FALSE(fs::exists(tempPath() / "copy" / "attachfile" / "Old.txt"));
 
   ASSERT_TRUE((mgr.SaveProject() == TripMgr::kOk));
   EXPECT_FALSE(fs::exists(Stored("Trip") / "attachfile" / "Old.txt"));
@@ -886,6 +887,34 @@ TEST_F(TravelWorkspaceTest, LogListsAndArchiveRoundTrip) {
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "a.bin"), "a");
   EXPECT_EQ(testsupport::TempDir::readFile(Stored("Trip_2") / "oxuser.poi"),
             testsupport::TempDir::readFile(Working() / "oxuser.poi"));
+}
+
+// The export packs the trip as committed when it starts: a picture grid, an attachment and an icon
+// added while its worker runs are left out of the archive, so that it holds no file without its
+// row, and stay in the open trip.
+TEST_F(TravelWorkspaceTest, AnExportLeavesOutWhatIsAddedWhileItRuns) {
+  ASSERT_NE(MakeProject(u"Trip"), nullptr);
+  const auto add = [this](const std::string& n) { return project_saves::AddEntries(mgr, tempPath(), n); };
+  ASSERT_TRUE(add("1"));
+  bool added = false;
+  const fs::path archive = tempPath() / "Trip.oxm";
+  ASSERT_EQ(mgr.ExportArchive(Wide(u"Trip"), Wide(archive), nullptr,
+                              [&](const Store_F& work) {
+                                added = add("2");
+                                work({});
+                              }),
+            TripMgr::kOk);
+  ASSERT_TRUE(added);
+  int32_t error = -1;
+  const utWString_C imported = mgr.ImportArchive(Wide(archive), error, TripImportHooks_S(), utWString_C());
+  ASSERT_EQ(error, 0);
+  const fs::path copy = Stored(utToUtf8(imported.GetStr()));
+  for (const char* packed : {"imagegrid/p1/tile.jpg", "attachfile/note1.txt", "icon/pin1.png"})
+    EXPECT_TRUE(fs::exists(copy / packed)) << packed;
+  for (const char* later : {"imagegrid/p2", "attachfile/note2.txt", "icon/pin2.png"})
+    EXPECT_FALSE(fs::exists(copy / later)) << later << " was added after the export began";
+  EXPECT_FALSE(mgr.GetImageGridMirror().PathOf(Wide(u"p2")).IsEmpty()) << "the open trip keeps it";
+  EXPECT_FALSE(mgr.GetAttachmentPath(Wide(u"note2.txt")).IsEmpty());
 }
 
 // An archive someone sent that holds the records of a save: they stay out of the imported trip, so

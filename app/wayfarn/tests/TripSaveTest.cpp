@@ -7,6 +7,7 @@ namespace {
 struct TripWorkspace {
   using Manager = TripMgr;
   static constexpr int32_t kCopyFailed = TripMgr::kCopyBackFailed;
+  static constexpr bool kGridsNamedByRows = true;
   static vrkProject_C* Create(TripMgr& mgr, const utWString_C& name) {
     utWString_C used = name;
     int32_t error = -1;

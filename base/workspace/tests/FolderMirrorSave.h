@@ -7,8 +7,9 @@
 // The mirror's changes stored alone, as one save of their own.
 inline bool CommitAlone(FolderMirror& mirror) {
   SaveTransaction save(ToFsPath(SetTrailingSlash(mirror.GetStoredFolder(), false)));
+  const uint64_t staged = mirror.Changes();
   if (!mirror.Stage(save)) return false;
   const bool stored = static_cast<bool>(save.Run());
-  if (save.Committed()) mirror.Saved();
+  if (save.Committed()) mirror.Saved(staged);
   return stored;
 }

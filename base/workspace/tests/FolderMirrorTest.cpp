@@ -48,7 +48,7 @@ TEST_F(FolderMirrorTest, StagedFolderNamesAndStates) {
   EXPECT_FALSE(mirror.IsModified());
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/grid/IMG_11/index"), "tiles");
   EXPECT_TRUE(fs::is_directory(tempPath() / "stored/grid/IMG_1")) << "the new IMG_1 was carried over";
-  ASSERT_TRUE(mirror.CopyTo(Wide("export")));
+  ASSERT_TRUE(CopyEntries(mirror.Copies(At("export"))));
   EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "export/IMG_11/index"), "tiles");
 }
 

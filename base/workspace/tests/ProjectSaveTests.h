@@ -4,15 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "FileLock.h"
 #include "FileSizeLimit.h"
+#include "FolderMirror.h"
 #include "FolderUtils.h"
+#include "IconMgr.h"
 #include "KillWriter.h"
 #include "ProjectSaves.h"
 #include "SaveTransaction.h"
+#include "StoreRun.h"
 #include "TempDir.h"
 #include "WorkingCopy.h"
 #include "utUtf8Text.h"
@@ -22,7 +27,8 @@
 #include "vrkSQLiteDB.h"
 
 // The save tests every workspace manager passes, instantiated by each with its traits: Manager,
-// Create(manager, name) (a new open project) and kCopyFailed (a save whose copy back failed).
+// Create(manager, name) (a new open project), kCopyFailed (a save whose copy back failed) and
+// kGridsNamedByRows (a picture grid no row names is not part of the project).
 namespace project_save_tests {
 
 namespace fs = std::filesystem;
@@ -242,9 +248,103 @@ TYPED_TEST_P(ProjectSaveTest, AProjectStoredWholeBeforeTheKillIsNotOffered) {
   EXPECT_EQ(this->SavesAfterStart(fault), std::stoi(child)) << fault;
 }
 
+// A picture grid, an attachment and an icon added while the save waits for another program's lock
+// are not in that save: the next save stores them, and they are there once the project was closed
+// and opened again.
+TYPED_TEST_P(ProjectSaveTest, FilesAddedWhileASaveWaitsAreStoredByTheNextSave) {
+  auto& mgr = this->mgr;
+  vrkProject_C* project = this->Open();
+  std::string fault;
+  const int saves = project_saves::CountSaves(project, fault);
+  ASSERT_GE(saves, 0) << fault;
+  ASSERT_TRUE(project_saves::AddSave(project, saves + 1));
+  const fs::path stored = this->StoredDatabase().parent_path();
+  platform::FileLock otherProgram;
+  ASSERT_TRUE(otherProgram.tryLock(stored / "save.lock"));
+  bool added = false;
+  mgr.SetStoreRun([&](const Store_F& store) {
+    std::promise<void> waits;
+    std::thread worker([&store, &waits] { store([&waits] { waits.set_value(); }); });
+    waits.get_future().wait();
+    // The user's edit on the interface thread, while the save waits.
+    added = project_saves::AddEntries(mgr, this->tempPath(), "3");
+    otherProgram.release();
+    worker.join();
+  });
+  const int32_t waited = mgr.SaveProject();
+  mgr.SetStoreRun({});
+  ASSERT_EQ(waited, TypeParam::Manager::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  ASSERT_TRUE(added);
+  EXPECT_FALSE(fs::exists(stored / "imagegrid" / "p3")) << "added after the save had staged its files";
+  ASSERT_EQ(mgr.SaveProject(), TypeParam::Manager::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+  mgr.CloseProject(false);
+
+  EXPECT_EQ(testsupport::TempDir::readFile(stored / "imagegrid" / "p3" / "tile.jpg"), "3");
+  EXPECT_EQ(testsupport::TempDir::readFile(stored / "attachfile" / "note3.txt"), "3");
+  EXPECT_EQ(testsupport::TempDir::readFile(stored / "icon" / "pin3.png"), "3");
+  ASSERT_NE(this->Open(), nullptr);
+  EXPECT_EQ(ToFsPath(mgr.GetImageGridMirror().PathOf(utWString_C(u"p3"))), stored / "imagegrid" / "p3");
+  EXPECT_EQ(ToFsPath(mgr.GetAttachmentPath(utWString_C(u"note3.txt"))), stored / "attachfile" / "note3.txt");
+  EXPECT_TRUE(ProjectIconMgr::Instance().HasIcon(utWString_C(u"pin3.png")));
+  mgr.CloseProject(false);
+}
+
+// A run that ends before the commit of an edit whose picture grid, attachment and icon are in the
+// working copy already (after a commit of earlier edits, or while a save waits for its lock): Yes
+// stores the committed edits' files and rows, and nothing of the edit that was not committed.
+TYPED_TEST_P(ProjectSaveTest, YesStoresTheFilesOfCommittedEditsOnly) {
+  auto& mgr = this->mgr;
+  const fs::path stored = this->StoredDatabase().parent_path();
+  std::string fault;
+  for (const bool duringSave : {false, true}) {
+    const int before = this->SavesAfterStart(fault);
+    ASSERT_GE(before, 0) << fault;
+    const std::string label = duringSave ? "during a save" : "after a commit";
+    const std::string first = std::to_string(2 * before + 1);
+    const std::string second = std::to_string(2 * before + 2);
+    const std::string child = testsupport::TextOfChild([&] {
+      vrkProject_C* project = this->Open();
+      if (!project || !project_saves::AddSave(project, before + 1) ||
+          !project_saves::AddEntries(mgr, this->tempPath(), first))
+        return std::string("edit 1 not made");
+      const auto edit = [&] {
+        if (!project_saves::AddSave(project, before + 2) ||
+            !project_saves::AddEntries(mgr, this->tempPath(), second))
+          _exit(3);
+        mgr.Edits().Edited();
+      };
+      if (duringSave) {
+        // The save's commit took edit 1; the run ends while the save waits.
+        mgr.SetStoreRun([&](const Store_F&) {
+          edit();
+          _exit(0);
+        });
+        mgr.SaveProject();
+        return std::string("the save did not wait");
+      }
+      if (!mgr.CommitWorkingCopy()) return std::string("edit 1 not committed");
+      edit();
+      return std::string();
+    });
+    ASSERT_EQ(child, "") << label;
+    this->asked = 0;
+    this->Start();
+    ASSERT_NE(this->Open(), nullptr) << label;
+    EXPECT_EQ(this->asked, 1) << label;
+    mgr.CloseProject(false);
+    EXPECT_EQ(this->SavesAfterStart(fault), before + 1) << label << ": " << fault;
+    std::vector<std::string> committed = {"attachfile/note" + first + ".txt", "icon/pin" + first + ".png"};
+    if (!TypeParam::kGridsNamedByRows) committed.push_back("imagegrid/p" + first + "/tile.jpg");
+    for (const std::string& file : committed) EXPECT_TRUE(fs::exists(stored / file)) << label << ": " << file;
+    for (const std::string& file : {"imagegrid/p" + second, "attachfile/note" + second + ".txt", "icon/pin" + second + ".png"})
+      EXPECT_FALSE(fs::exists(stored / file)) << label << ": " << file << " of the edit not committed";
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ProjectSaveTest, AKillDuringASaveLeavesTheOldOrTheNewProjectWhole,
                             ASaveIntoAFullDiskKeepsTheStoredProjectAndItsWorkIsOfferedBack,
                             AnObjectTheFileRefusesIsNamedAndTheRestIsStored,
-                            ADeclinedOfferDoesNotComeBackOverLaterSaves, AProjectStoredWholeBeforeTheKillIsNotOffered);
+                            ADeclinedOfferDoesNotComeBackOverLaterSaves, AProjectStoredWholeBeforeTheKillIsNotOffered,
+                            FilesAddedWhileASaveWaitsAreStoredByTheNextSave, YesStoresTheFilesOfCommittedEditsOnly);
 
 }  // namespace project_save_tests

@@ -15,10 +15,13 @@
 
 #include "EditCommitter.h"
 #include "Environment.h"
+#include "FolderMirror.h"
+#include "IconMgr.h"
 #include "KillWriter.h"
 #include "SaveKillSweep.h"
 #include "StoreRun.h"
 #include "WorkingCopy.h"
+#include "WorkspaceMgr.h"
 #include "utStrPairList.h"
 #include "utUtf8Text.h"
 #include "vrkObjDB.h"
@@ -114,6 +117,26 @@ inline bool EditAttachments(utStrPairList_C& list, const std::filesystem::path& 
   if (removed < 0) return false;
   list.SetMark(removed, removeMark);
   return true;
+}
+
+// Adds to the open project, as its commands do, a picture grid "p<n>" (its tile "tile.jpg" holding
+// "<n>"), an attachment "note<n>.txt" and an icon "pin<n>" (from scratch through the system pool);
+// false when one could not be added.
+inline bool AddEntries(WorkspaceMgr& mgr, const std::filesystem::path& scratch, const std::string& n) {
+  const auto wide = [](const std::filesystem::path& path) { return utWString_C(path.u16string().c_str()); };
+  const std::filesystem::path working = mgr.GetProjectFolder().GetStr();
+  const bool grid = !mgr.GetImageGridMirror().Add(wide(scratch / ("p" + n + ".jpg"))).IsEmpty() &&
+                    std::ofstream(working / "imagegrid" / ("p" + n) / "tile.jpg") << n;
+  const std::string note = "note" + n + ".txt";
+  const bool attachment = static_cast<bool>(std::ofstream(working / "attachfile" / note) << n);
+  utStrPairList_C& attachments = mgr.GetAttachments();
+  attachments.Add(utWString_C(utFromUtf8(note).c_str()), utWString_C(u".txt"));
+  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+  const std::filesystem::path icon = scratch / ("pin" + n + ".png");
+  std::filesystem::create_directories(SystemPoolIconMgr::Instance().GetFolder().GetStr());
+  std::ofstream(icon) << n;
+  return grid && attachment && !SystemPoolIconMgr::Instance().AddIconFile(wide(icon)).IsEmpty() &&
+         !ProjectIconMgr::Instance().ImportIcon(utWString_C(utFromUtf8("pin" + n).c_str())).IsEmpty();
 }
 
 // The prompts of a start in the save kill sweeps: every offer answered and counted, every message

@@ -419,7 +419,9 @@ TEST_F(WorkingCopyTest, TheOfferSaysWhatTheWorkChanges) {
     {
       WorkingCopy killed;
       ASSERT_TRUE(killed.Hold(Wide(r.copy), Wide(r.stored)));
-      ASSERT_TRUE(killed.NoteRemovals({r.stored / "attachfile" / "old.txt"}));
+      ASSERT_TRUE(killed.NoteWork({r.stored / "attachfile" / "old.txt"},
+                                  {r.stored / "imagegrid" / "harbour" / "image_1.jpg",
+                                   r.stored / "imagegrid" / "sunset" / "image_1.jpg"}));
       EXPECT_FALSE(killed.Release());
     }
     if (c.savedSince) SaveLater(r.stored);

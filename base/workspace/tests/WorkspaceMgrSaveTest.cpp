@@ -7,6 +7,7 @@ namespace {
 struct SharedWorkspace {
   using Manager = WorkspaceMgr;
   static constexpr int32_t kCopyFailed = WorkspaceMgr::kCopyBackFailed;
+  static constexpr bool kGridsNamedByRows = false;
   static vrkProject_C* Create(WorkspaceMgr& mgr, const utWString_C& name) {
     int32_t error = -1;
     return mgr.NewProject(name, error);
