@@ -98,6 +98,16 @@ bool fileStatus(int fd, FileStatus& status) {
   return true;
 }
 
+std::string folderIdentity(const std::string& path) {
+  struct statx info {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
+      !(info.stx_mask & STATX_BTIME) || !S_ISDIR(info.stx_mode))
+    return {};
+  return std::to_string(info.stx_dev_major) + ":" + std::to_string(info.stx_dev_minor) + " " +
+         std::to_string(info.stx_ino) + " " + std::to_string(info.stx_btime.tv_sec) + "." +
+         std::to_string(info.stx_btime.tv_nsec);
+}
+
 bool pathStatus(const std::string& path, FileStatus& status) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;

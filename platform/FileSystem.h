@@ -57,5 +57,8 @@ struct FileStatus {
 bool fileStatus(int fd, FileStatus& status);
 // The status of the file a path names, following links; false when it cannot be looked at.
 bool pathStatus(const std::string& path, FileStatus& status);
+// What tells a folder from any other made later under its name (a rename keeps it): its device, its
+// node and when it was made; empty for a link or a file, and where the file system keeps no birth time.
+std::string folderIdentity(const std::string& path);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "WorkingCopy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,23 +109,11 @@ struct MarkText {
   std::vector<std::string> changed;
   bool changesNoted = false;
   // "stored-as <folder>" while the copy's work is copied whole into a new project of that folder,
-  // with "stored-as-made <made>", what tells the folder of that copy (FolderMade): once that very
+  // with "stored-as-made <made>", what tells the folder of that copy (platform::folderIdentity): once that very
   // folder is there, the copy holds no work of its own project.
   std::u16string storedAs;
   std::string storedAsMade;
 };
-
-// What tells a folder from any other made later under its name (a rename keeps it): its device, its
-// node and when it was made; empty when the file system does not say.
-std::string FolderMade(const fs::path& folder) {
-  struct statx info {};
-  if (::statx(AT_FDCWD, folder.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
-      !(info.stx_mask & STATX_BTIME) || !S_ISDIR(info.stx_mode))
-    return {};
-  return std::to_string(info.stx_dev_major) + ":" + std::to_string(info.stx_dev_minor) + " " +
-         std::to_string(info.stx_ino) + " " + std::to_string(info.stx_btime.tv_sec) + "." +
-         std::to_string(info.stx_btime.tv_nsec);
-}
 
 // A mark is a small plain file of the program's; a link, a pipe or a big file is read as no mark.
 constexpr std::uintmax_t kMaxMarkBytes = 64 * 1024;
@@ -174,7 +160,7 @@ MarkText ReadMark(const utWString_C& folder) {
 // the one made for it, not one made later under its name.
 bool StoredWholeAs(const MarkText& mark) {
   return IsPlainFolderName(mark.storedAs) && !mark.storedAsMade.empty() &&
-         FolderMade(fs::path(mark.storedAs)) == mark.storedAsMade;
+         platform::folderIdentity(fs::path(mark.storedAs).string()) == mark.storedAsMade;
 }
 
 // The run of the copy ended after the save its mark notes was stored, or after its work was stored
@@ -701,7 +687,7 @@ FileReplaceResult WorkingCopy::NoteStoredAs(const utWString_C& folder, const fs:
   if (mark.stored.empty()) mark = NewMark(m_storedFolder);
   // Where the file system cannot tell the folder made from a later one, nothing is noted: a run that
   // ended then offers the work to the old project once more, which asks rather than loses.
-  mark.storedAsMade = folder.IsEmpty() ? std::string() : FolderMade(made);
+  mark.storedAsMade = folder.IsEmpty() ? std::string() : platform::folderIdentity(made.string());
   mark.storedAs = mark.storedAsMade.empty() ? std::u16string() : FolderText(folder);
   return WriteMark(m_folder, mark);
 }
