@@ -1,5 +1,6 @@
 #include "WorkingCopy.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
