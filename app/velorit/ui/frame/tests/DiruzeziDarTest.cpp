@@ -11,10 +11,12 @@
 #include <optional>
 
 #include "velorit/ui/frame/CMainFrame.h"
+#include "CPDlg.h"
 #include "CPDlgThread.h"
 #include "velorit/CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "velorit/CSportDB.h"
+#include "velorit/CSportTrack.h"
 #include "velorit/CSportUser.h"
 #include "CXDialogTemplate.h"
 #include "CloseAsUser.h"
@@ -25,6 +27,7 @@
 #include "ScopedEnv.h"
 #include "Screenshots.h"
 #include "velorit/SportAttributes.h"
+#include "velorit/SportSaveFailure.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "vrkLineOps.h"
@@ -224,6 +227,24 @@ TEST_F(DiruzeziDarTest, UnsavedWorkIsOfferedAsTheActivities) {
   EXPECT_TRUE(offer.contains(QStringLiteral("\nChanged: 1 user added (\"Dora\")"))) << offer.toStdString();
   for (const char* internal : {"SportProjIndex", "ActiveProject", "database"})
     EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QLatin1String(internal))) << internal;
+}
+
+// The exit's commit runs on this thread, which paints nothing while it runs: the window that says
+// what the exit does is there before the commit begins.
+TEST_F(DiruzeziDarTest, TheExitsSaveShowsWhatItDoesBeforeItsCommitEnds) {
+  ASSERT_TRUE(Start({}));
+  ASSERT_NE(CSportDB::Instance().NewUser(utWString_C(u"Dora"), false), nullptr);
+  QString shown;
+  SportSaveFailure_S trackFailure;
+  WorkspaceMgr::Instance().SetCompanionDatabases({&CSportTrack::OpenTrackProjects, [&shown, &trackFailure] {
+                                                    const CPDlgThread* run = CPDlgThread::Running();
+                                                    if (run && run->Dialog()->isVisible())
+                                                      shown = run->Dialog()->textLine1()->text();
+                                                    return CSportTrack::SaveTrackFiles(trackFailure);
+                                                  }});
+  EXPECT_EQ(m_app->DoExit(0), 0);
+  EXPECT_EQ(shown, QStringLiteral("Saving the activities..."));
+  EXPECT_FALSE(trackFailure.Failed());
 }
 
 // Save records a start cannot act on are set aside and told in one box, under the name the user
