@@ -91,6 +91,30 @@ std::u16string& Uncommitted() {
 
 std::u16string Str(const utWString_C& s) { return s.GetStr() ? s.GetStr() : u""; }
 
+std::function<uintmax_t(const fs::path&)>& FreeSpaceQuery() {
+  static std::function<uintmax_t(const fs::path&)> query;
+  return query;
+}
+
+uintmax_t FreeSpace(const fs::path& folder) {
+  if (FreeSpaceQuery()) return FreeSpaceQuery()(folder);
+  std::error_code error;
+  const fs::space_info space = fs::space(folder, error);
+  return error ? UINTMAX_MAX : space.available;
+}
+
+// The bytes of the files in a folder and its subfolders.
+uintmax_t TreeBytes(const fs::path& folder) {
+  uintmax_t bytes = 0;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    std::error_code sizeError;
+    if (it->is_regular_file(sizeError)) bytes += it->file_size(sizeError);
+  }
+  return bytes;
+}
+
 std::function<void(const utWString_C&)>& UnreadableHook() {
   static std::function<void(const utWString_C&)> hook;
   return hook;
@@ -1002,6 +1026,9 @@ FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
   // copy for one; each file's copy says whether it was written whole, so no compare follows.
   const fs::path live = ToFsPath(path);
   const fs::path backup = EditFolder(live, kEditBackup);
+  // A copy that cannot fit is not begun.
+  if (FreeSpace(backup.parent_path()) < TreeBytes(live))
+    return {backup, std::make_error_code(std::errc::no_space_on_device)};
   FileReplaceResult result;
   RunFileWork(run, [&] {
     DropFolder(backup);
@@ -1012,6 +1039,19 @@ FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
   });
   m_backupChecked = static_cast<bool>(result);
   return result;
+}
+
+utWString_C CSportTrack::BeginEditFailure(const FileReplaceResult& failed) const {
+  utWString_C text(failed.Message().c_str());
+  if (failed.error != std::errc::no_space_on_device) return text;
+  const fs::path live = ToFsPath(TrackFilePath());
+  text.Append(u"; the copy that Cancel restores ");
+  text.Append(RoomNeeded(TreeBytes(live), live.parent_path()));
+  return text;
+}
+
+void CSportTrack::SetFreeSpaceQuery(std::function<uintmax_t(const fs::path& folder)> query) {
+  FreeSpaceQuery() = std::move(query);
 }
 
 bool CSportTrack::EndEdit(bool keep) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -228,8 +229,14 @@ class CSportTrack : public CSportObj {
   // Saves the track project and replaces the backup ("<track file>_Copy") by a copy of the track
   // file, built aside and moved in whole; the copy touches only files and runs through run (a
   // worker behind a progress window), else here. A failure (no copy could be made: the track is
-  // then not to be edited) names its file and why.
+  // then not to be edited) names its file and why; a disk with less room free than the copy takes
+  // fails it before anything is copied, as a full disk does (std::errc::no_space_on_device).
   FileReplaceResult BeginEdit(const StoreRun_F& run = {});
+  // A failed BeginEdit as the user is told it: the file and why, and for a full disk how much room
+  // the copy needs on which disk.
+  utWString_C BeginEditFailure(const FileReplaceResult& failed) const;
+  // What the disk of a folder has free, for BeginEdit; empty: std::filesystem::space.
+  static void SetFreeSpaceQuery(std::function<uintmax_t(const std::filesystem::path& folder)> query);
   // Keep: drops the backup. Discard: puts the backup back in place of the track file by renames,
   // only when the backup was checked; otherwise the current data stay and the result is false.
   // Both recompute the statistics and the point table.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FileReplace.h"
 #include "utFiles.h"
 #include "utUtf8Text.h"
 #include "vrkObjDB.h"
@@ -25,14 +26,19 @@ utWString_C FullDiskReason(const utWString_C& file, const utWString_C& storeReas
   const std::filesystem::path path(Str(file));
   const uintmax_t bytes = std::filesystem::file_size(path, error);
   if (error || bytes == 0) return storeReason;
-  const double megabytes = std::ceil(static_cast<double>(bytes) / (1024.0 * 1024.0) * 10.0) / 10.0;
   utWString_C reason;
-  Format(reason, u"%s: saving it needs about %.1f MB free on the disk of %s", storeReason.GetStr(), megabytes,
-         path.parent_path().u16string().c_str());
+  Format(reason, u"%s: saving it %s", storeReason.GetStr(), RoomNeeded(bytes, path.parent_path()).GetStr());
   return reason;
 }
 
 }  // namespace
+
+utWString_C RoomNeeded(uintmax_t bytes, const std::filesystem::path& folder) {
+  const double megabytes = std::ceil(static_cast<double>(bytes) / (1024.0 * 1024.0) * 10.0) / 10.0;
+  utWString_C text;
+  Format(text, u"needs about %.1f MB free on the disk of %s", megabytes, PathText(folder).c_str());
+  return text;
+}
 
 SportSaveFailure_S DescribeSaveFailure(const utWString_C& file, const char* storeText) {
   SportSaveFailure_S failure;

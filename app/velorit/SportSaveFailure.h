@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+
 #include "utWString.h"
 
 class vrkProject_C;
@@ -22,3 +25,5 @@ SportSaveFailure_S DescribeSaveFailure(const utWString_C& file, const char* stor
 // A project whose database could not be committed: its file (fallbackFile when the project holds
 // no open store) and the database's reason, or the objects a commit saved the rest without.
 SportSaveFailure_S DescribeCommitFailure(const vrkProject_C* project, const utWString_C& fallbackFile);
+// What a write that ran out of room needs: "needs about <n> MB free on the disk of <folder>".
+utWString_C RoomNeeded(uintmax_t bytes, const std::filesystem::path& folder);

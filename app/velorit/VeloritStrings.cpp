@@ -21,7 +21,7 @@ namespace {
 
 // The logger's texts are its English ones under the numbers below.
 constexpr utLangStringRow_S kStrings[] = {
-    {IDS_SAVING, u"Saving...", nullptr},
+    {IDS_SAVING, u"Saving the activities...", nullptr},
     {IDS_SAVE_WAITS_FOR_LOCK, u"Waiting for another program that is saving the activities...", nullptr},
     {IDS_EXIT_SAVE_FAILED, u"Velorit could not save %s: %s.", nullptr},
     {IDS_ITS_DATABASE, u"its database", nullptr},

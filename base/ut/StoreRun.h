@@ -26,3 +26,17 @@ inline void RunStore(const StoreRun_F& run, const Store_F& store) {
 inline void RunFileWork(const StoreRun_F& run, const std::function<void()>& work) {
   RunStore(run, [&work](const LockWait_F&) { work(); });
 }
+
+// Work that changes what the interface thread owns (a save's commit), run on that thread: it calls
+// the function it is given after each block of its own, so that the windows paint meanwhile.
+using HereWork_F = std::function<void(const std::function<void()>& betweenBlocks)>;
+// Runs such work, for example behind a progress window; it returns once the work ended.
+using HereRun_F = std::function<void(const HereWork_F& work)>;
+
+// The work through the run, or without pauses when there is none.
+inline void RunHere(const HereRun_F& run, const HereWork_F& work) {
+  if (run)
+    run(work);
+  else
+    work([] {});
+}

@@ -602,22 +602,32 @@ int32_t WorkspaceMgr::SaveProject() {
   }
   // The commit notes the removals in the working copy before anything of the save is written, so
   // that its work, offered after a run ended during the save, is stored whole.
+  // The commit and the comparisons grow with the data: the run shows them, pausing before the
+  // commit and between the files, never inside the commit.
+  bool committed = false;
+  std::vector<FileCopyPair> files;
+  RunHere(m_commitRun, [&](const std::function<void()>& betweenBlocks) {
+    betweenBlocks();
+    committed = CommitWorkingCopy();
+    if (!committed && !m_committedWithout) return;
+    files = AllFiles()(m_workingFolder, m_storedProjectFolder);
+    const std::filesystem::path workingFolder = ToFsPath(SetTrailingSlash(m_workingFolder, false));
+    for (const FileCopyPair& file : files) {
+      betweenBlocks();
+      if (!UnchangedCompanion(file, workingFolder)) save.ReplaceWithFile(file.from, file.target);
+    }
+  });
   utWString_C leftOut;
-  if (!CommitWorkingCopy()) {
+  if (!committed) {
     // A commit that left objects out saved the rest, which goes to the stored project all the same.
     if (!m_committedWithout) return kSaveFailed;
     leftOut = m_saveFailure;
   }
-  const std::vector<FileCopyPair> files = AllFiles()(m_workingFolder, m_storedProjectFolder);
   if (files.empty()) {
     m_storeFailure = {ToFsPath(CombinePath(m_workingFolder, kProjectDatabaseFile, false)),
                       std::make_error_code(std::errc::no_such_file_or_directory)};
     m_saveFailure.Assign(m_storeFailure.Message().c_str());
     return kCopyBackFailed;
-  }
-  const std::filesystem::path workingFolder = ToFsPath(SetTrailingSlash(m_workingFolder, false));
-  for (const FileCopyPair& file : files) {
-    if (!UnchangedCompanion(file, workingFolder)) save.ReplaceWithFile(file.from, file.target);
   }
   // Before the commit point nothing is stored; after it the save stands, and what is left of it is
   // finished by the next save or start.

@@ -123,6 +123,9 @@ class WorkspaceMgr {
   // empty: on the calling thread.
   void SetStoreRun(StoreRun_F run) { m_storeRun = std::move(run); }
   const StoreRun_F& GetStoreRun() const { return m_storeRun; }
+  // How a save's steps on this thread run (StoreRun.h): the commit, then the comparisons of the
+  // files beside the project's own, with a pause between them; empty: without pauses.
+  void SetCommitRun(HereRun_F run) { m_commitRun = std::move(run); }
   // How an open's file work runs (an older picture folder converted, the working copy made and its
   // rows read into a project that the manager takes once the run has ended), also the opens after
   // Save As and a new project from a template, and the first reads of the files beside the project
@@ -357,6 +360,7 @@ class WorkspaceMgr {
   utWString_C m_storedProjectFolder;
   WorkingCopy m_workingCopy;
   StoreRun_F m_storeRun;
+  HereRun_F m_commitRun;
   StoreRun_F m_openRun;
   StoreRun_F m_deleteRun;
   uint32_t m_openSerial = 0;

@@ -20,6 +20,7 @@
 #include "velorit/CSportEquipment.h"
 #include "velorit/CSportLapAnalysis.h"
 #include "velorit/CSportLapValue.h"
+#include "velorit/SportSaveFailure.h"
 #include "DtedTileCache.h"
 #include "FileSizeLimit.h"
 #include "SportDriftRemoval.h"
@@ -310,6 +311,49 @@ TEST_F(CSportTrackTest, DiscardedEditRestoresOnlyACheckedBackup) {
   EXPECT_TRUE(t->EndEdit(true));
   EXPECT_TRUE(fs::exists(folder / "kept.txt"));
   EXPECT_FALSE(fs::exists(TrackFolder("TrackFile_3_Copy")));
+}
+
+// A disk with less room free than the backup takes fails the edit before anything is copied, and the
+// box says how much room the copy needs on which disk; a disk with just the room copies it.
+TEST_F(CSportTrackTest, AnEditBackupThatCannotFitIsNotBegunAndSaysHowMuchRoomItNeeds) {
+  MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(2000, 20).points);
+  CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
+  ASSERT_NE(t->GetLine(), nullptr);
+  const fs::path live = WorkingFolder("TrackFile_3");
+  // Measured as the copy finds it: an edit's start commits the track file first.
+  ASSERT_TRUE(t->BeginEdit());
+  ASSERT_TRUE(t->EndEdit(true));
+  uintmax_t bytes = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(live))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  ASSERT_GT(bytes, 0u);
+  fs::path askedFor;
+  struct Case {
+    uintmax_t freeBytes;
+    bool copied;
+  };
+  for (const Case& c : {Case{bytes - 1, false}, Case{bytes, true}}) {
+    CSportTrack::SetFreeSpaceQuery([&askedFor, &c](const fs::path& folder) {
+      askedFor = folder;
+      return c.freeBytes;
+    });
+    const FileReplaceResult result = t->BeginEdit();
+    CSportTrack::SetFreeSpaceQuery({});
+    EXPECT_EQ(askedFor, live.parent_path());
+    EXPECT_EQ(static_cast<bool>(result), c.copied) << c.freeBytes;
+    EXPECT_EQ(fs::exists(WorkingFolder("TrackFile_3_Copy")), c.copied) << c.freeBytes;
+    EXPECT_FALSE(fs::exists(WorkingFolder(".TrackFile_3_Copy.part")));
+    if (c.copied) {
+      EXPECT_TRUE(t->EndEdit(true));
+      continue;
+    }
+    EXPECT_EQ(result.error, std::errc::no_space_on_device);
+    const std::u16string text = Str(t->BeginEditFailure(result));
+    const std::u16string need = Str(RoomNeeded(bytes, live.parent_path()));
+    EXPECT_NE(text.find(u"needs about "), std::u16string::npos) << utToUtf8(text);
+    EXPECT_NE(text.find(need), std::u16string::npos) << utToUtf8(text);
+    EXPECT_NE(text.find(PathText(live.parent_path())), std::u16string::npos) << utToUtf8(text);
+  }
 }
 
 // The backup is copied through the run it is given (a worker), whole: a copy that fails leaves

@@ -52,6 +52,14 @@ class InputGuard : public QObject {
 
 CPDlgThread* g_running = nullptr;
 
+// The dialog of a run still under way, unless it was collapsed.
+void ShowRunning(CPDlg* dialog) {
+  if (!dialog->showWanted.load() || !dialog->running.load()) return;
+  dialog->Refresh();
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
+}
+
 // A window the dialog owns: a box asked over it while it was the active window, which lives on its
 // caller's stack and goes with its owner.
 QWidget* OwnedWindow(const QWidget* dialog) {
@@ -152,12 +160,10 @@ void CPDlgThread::StartRun() {
   dialog->running.store(true);
   m_quit = false;
   m_outerRun = std::exchange(g_running, this);
-  QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
-    if (!dialog->showWanted.load() || !dialog->running.load()) return;
-    dialog->Refresh();
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
-  });
+  if (m_showDelayMs == 0)
+    ShowRunning(dialog);
+  else
+    QTimer::singleShot(m_showDelayMs, dialog, [dialog] { ShowRunning(dialog); });
 }
 
 void CPDlgThread::EndRun() {
@@ -280,11 +286,17 @@ void CPDlgThread::RunToItsEnd(const char16_t* text, const std::function<void(CPD
   runner.Run([&] { work(runner); });
 }
 
-void CPDlgThread::RunHereToItsEnd(const char16_t* text,
-                                  const std::function<void(const std::function<void()>& betweenBlocks)>& work) {
+void CPDlgThread::RunHereToItsEnd(const char16_t* text, const HereWork_F& work, int showDelayMs) {
   CPDlgThread runner;
   runner.ShowToItsEnd(text);
+  runner.m_showDelayMs = showDelayMs;
   runner.RunHere([&] { work([&runner] { runner.BetweenBlocks(); }); });
+}
+
+HereRun_F CPDlgThread::HereRun(const char16_t* text, int showDelayMs) {
+  return [text = std::u16string(text), showDelayMs](const HereWork_F& work) {
+    RunHereToItsEnd(text.c_str(), work, showDelayMs);
+  };
 }
 
 void CPDlgThread::RunToItsEnd(const char16_t* text, const char16_t* waitText,

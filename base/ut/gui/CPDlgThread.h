@@ -121,8 +121,11 @@ class CPDlgThread {
   // behind a window of its own without Cancel, the text as its title and first line: the work
   // calls the function it is given after each block of its own, so that the windows paint
   // meanwhile. GUI thread.
-  static void RunHereToItsEnd(const char16_t* text,
-                              const std::function<void(const std::function<void()>& betweenBlocks)>& work);
+  // The window shows after showDelayMs of the run (0: at once, for work whose blocks may each
+  // take long).
+  static void RunHereToItsEnd(const char16_t* text, const HereWork_F& work, int showDelayMs = kShowDelayMs);
+  // Such a run (StoreRun.h) through RunHereToItsEnd.
+  static HereRun_F HereRun(const char16_t* text, int showDelayMs = kShowDelayMs);
   // A run of a project's file work (StoreRun.h) through RunToItsEnd, with waitText as the window's
   // second line while the work waits for the project's lock; without it the wait is not told.
   static StoreRun_F StoreRun(const char16_t* text, const char16_t* waitText = nullptr);
@@ -151,6 +154,7 @@ class CPDlgThread {
 
   CPDlg* m_dialog;
   bool m_quit = false;
+  int m_showDelayMs = kShowDelayMs;
   // The run this one is nested in.
   CPDlgThread* m_outerRun = nullptr;
   HandOverQueue m_handedOver;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,13 @@ class WorkspaceMgrTest : public testsupport::TempDirTest {
     vrkProject_C* project = mgr.NewProject(Wide(name), error);
     EXPECT_EQ(error, 0);
     return project;
+  }
+  // The open project's unsaved work: an attachment new.txt holding "new".
+  void AddNewAttachment() {
+    std::ofstream(Working() / "attachfile" / "new.txt") << "new";
+    utStrPairList_C& attachments = mgr.GetAttachments();
+    attachments.Add(Wide(u"new.txt"), Wide(u".txt"));
+    attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
   }
 
   WorkspaceMgr& mgr;
@@ -274,6 +282,39 @@ TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgr
   mgr.SetUnsavedWorkPrompts({});
 }
 
+// A save's commit and the comparisons of its files go through the commit run on this thread, before
+// the store run: it pauses before the commit begins and before each file, never inside the commit.
+TEST_F(WorkspaceMgrTest, ASavesCommitGoesThroughTheCommitRunBeforeTheStoreRun) {
+  ASSERT_NE(MakeProject(u"P"), nullptr);
+  AddNewAttachment();
+  std::vector<std::string> steps;
+  mgr.SetCompanionDatabases({[] { return std::vector<vrkProject_C*>(); }, [&steps] {
+                               steps.emplace_back("commit");
+                               return true;
+                             }});
+  mgr.SetCommitRun([&steps](const HereWork_F& work) {
+    steps.emplace_back("run");
+    work([&steps] { steps.emplace_back("pause"); });
+    steps.emplace_back("run ended");
+  });
+  mgr.SetStoreRun([&steps](const Store_F& store) {
+    steps.emplace_back("store");
+    store({});
+  });
+  const int32_t result = mgr.SaveProject();
+  mgr.SetCommitRun({});
+  mgr.SetStoreRun({});
+  EXPECT_EQ(result, WorkspaceMgr::kOk);
+  const std::vector<std::string> begun{"run", "pause", "commit", "pause"};
+  ASSERT_GE(steps.size(), begun.size() + 2);
+  EXPECT_TRUE(std::equal(begun.begin(), begun.end(), steps.begin())) << ::testing::PrintToString(steps);
+  EXPECT_TRUE(std::all_of(steps.begin() + 3, steps.end() - 2, [](const std::string& step) { return step == "pause"; }))
+      << ::testing::PrintToString(steps);
+  EXPECT_EQ(steps[steps.size() - 2], "run ended");
+  EXPECT_EQ(steps.back(), "store");
+  EXPECT_EQ(testsupport::TempDir::readFile(Stored("P") / "attachfile" / "new.txt"), "new");
+}
+
 // A file size limit at the start lets the project's files not reach its working copy: the open
 // fails and says why, naming the file.
 TEST_F(WorkspaceMgrTest, AnOpenStoppedByAFileSizeLimitSaysSo) {
@@ -355,10 +396,7 @@ TEST_F(WorkspaceMgrTest, SaveCarriesMarkedEntriesOver) {
 // commit into the working copy done before it.
 TEST_F(WorkspaceMgrTest, ASavesFileWorkGoesThroughTheStoreRun) {
   ASSERT_NE(MakeProject(u"P"), nullptr);
-  std::ofstream(Working() / "attachfile" / "new.txt") << "new";
-  utStrPairList_C& attachments = mgr.GetAttachments();
-  attachments.Add(Wide(u"new.txt"), Wide(u".txt"));
-  attachments.SetMark(attachments.GetCount() - 1, kMarkChanged);
+  AddNewAttachment();
   bool storedBefore = true;
   std::thread::id storedOn;
   mgr.SetStoreRun([&](const Store_F& store) {

@@ -187,9 +187,11 @@ bool DiruzeziDar::InitInstance() {
   m_frame = std::make_unique<CMainFrame>();
   m_dialogOwner = std::make_unique<platform::DialogOwner>(m_frame.get());
   SetSpreadsheetHooks(MakeSpreadsheetHooks(m_frame.get()));
-  // A save's file work runs on a worker behind the progress window.
+  // A save's file work runs on a worker behind the progress window; its commit, before it, behind
+  // the same window on this thread.
   WorkspaceMgr::Instance().SetStoreRun(
       CPDlgThread::StoreRun(LoadLangString(IDS_SAVING).GetStr(), LoadLangString(IDS_SAVE_WAITS_FOR_LOCK).GetStr()));
+  WorkspaceMgr::Instance().SetCommitRun(CPDlgThread::HereRun(LoadLangString(IDS_SAVING).GetStr()));
   TraceLine(QStringLiteral(">>RegisterCmdTable"));
   RegisterCmdTable();
   // Nothing named on the command line is opened as a document.
@@ -404,6 +406,8 @@ int DiruzeziDar::DoExit(int loopResult) {
   TraceLine(QStringLiteral(">>save project db"));
   CSportDB& db = CSportDB::Instance();
   int exitCode = loopResult;
+  // No other window is left: the exit's save shows why it lasts from its start.
+  WorkspaceMgr::Instance().SetCommitRun(CPDlgThread::HereRun(LoadLangString(IDS_SAVING).GetStr(), 0));
   // A track file a full disk rolled back goes as its working copy last committed it, with the rest.
   db.ReopenLostTrackFiles();
   if (db.SaveAll() != 0) {

@@ -538,6 +538,28 @@ TEST_F(CPDlgThreadTest, WorkRunHereToItsEndHandlesTheEventsBetweenItsBlocks) {
   EXPECT_TRUE(sawDialog);
 }
 
+// A run whose blocks may each take long (a save's commit) shows its window at once: the window is
+// there before the first block ends, before any pause of the work.
+TEST_F(CPDlgThreadTest, WorkRunHereShownAtOnceShowsItsWindowBeforeItsFirstBlockEnds) {
+  struct Case {
+    int showDelayMs;
+    bool shownInFirstBlock;
+  };
+  for (const Case& c : {Case{0, true}, Case{CPDlgThread::kShowDelayMs, false}}) {
+    bool shown = false;
+    QString text;
+    const HereRun_F run = CPDlgThread::HereRun(u"Saving the activities...", c.showDelayMs);
+    run([&](const std::function<void()>& betweenBlocks) {
+      const CPDlg* dialog = CPDlgThread::Running()->Dialog();
+      shown = dialog->isVisible();
+      text = dialog->textLine1()->text();
+      betweenBlocks();
+    });
+    EXPECT_EQ(shown, c.shownInFirstBlock) << c.showDelayMs;
+    if (c.shownInFirstBlock) EXPECT_EQ(text, QStringLiteral("Saving the activities..."));
+  }
+}
+
 TEST_F(CPDlgThreadTest, TitleEqualToFirstLineLeavesTheCaptionEmpty) {
   CPDlgThread progress;
   progress.SetTitle(u"Connecting to GPS module...");

@@ -78,7 +78,7 @@ void CActivityTrackEditDlg::Open(CSportTrack* track, QWidget* parent) {
   if (!backup) {
     const utWString_C text = FormatLangString(LoadLangString(IDS_MAP_EDITOR_NO_BACKUP).GetStr(),
                                               {track->GetTrackName(), track->GetTrackFile(),
-                                               utWString_C(backup.Message().c_str())});
+                                               track->BeginEditFailure(backup)});
     XMessageBox(parent, text.GetStr(), u"Velorit", XMB::kOk | XMB::kIconStop);
     return;
   }

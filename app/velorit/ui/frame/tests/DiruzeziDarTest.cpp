@@ -13,10 +13,12 @@
 #include <optional>
 
 #include "velorit/ui/frame/CMainFrame.h"
+#include "CPDlg.h"
 #include "CPDlgThread.h"
 #include "velorit/CRegistrySetting.h"
 #include "CSettingKey.h"
 #include "velorit/CSportDB.h"
+#include "velorit/CSportTrack.h"
 #include "velorit/CSportUser.h"
 #include "CXDialogTemplate.h"
 #include "CloseAsUser.h"
@@ -27,6 +29,7 @@
 #include "ScopedEnv.h"
 #include "Screenshots.h"
 #include "velorit/SportAttributes.h"
+#include "velorit/SportSaveFailure.h"
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "vrkLineOps.h"
@@ -273,6 +276,24 @@ TEST_F(DiruzeziDarTest, EscapeAndTheCloseBoxOnTheOfferAnswerNo) {
     EXPECT_FALSE(m_boxTexts.filter(QStringLiteral("not offered again")).isEmpty()) << m_boxTexts.join(u'|').toStdString();
     m_app.reset();
   }
+}
+
+// The exit's commit runs on this thread, which paints nothing while it runs: the window that says
+// what the exit does is there before the commit begins.
+TEST_F(DiruzeziDarTest, TheExitsSaveShowsWhatItDoesBeforeItsCommitEnds) {
+  ASSERT_TRUE(Start({}));
+  ASSERT_NE(CSportDB::Instance().NewUser(utWString_C(u"Dora"), false), nullptr);
+  QString shown;
+  SportSaveFailure_S trackFailure;
+  WorkspaceMgr::Instance().SetCompanionDatabases({&CSportTrack::OpenTrackProjects, [&shown, &trackFailure] {
+                                                    const CPDlgThread* run = CPDlgThread::Running();
+                                                    if (run && run->Dialog()->isVisible())
+                                                      shown = run->Dialog()->textLine1()->text();
+                                                    return CSportTrack::SaveTrackFiles(trackFailure);
+                                                  }});
+  EXPECT_EQ(m_app->DoExit(0), 0);
+  EXPECT_EQ(shown, QStringLiteral("Saving the activities..."));
+  EXPECT_FALSE(trackFailure.Failed());
 }
 
 // Save records a start cannot act on are set aside and told in one box, under the name the user
