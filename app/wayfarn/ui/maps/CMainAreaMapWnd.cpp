@@ -1,6 +1,7 @@
 #include "wayfarn/ui/maps/CMainAreaMapWnd.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "DeleteQuestion.h"
 #include "wayfarn/ui/maps/MapArtwork.h"
 #include "wayfarn/ui/maps/MapDrawList.h"
+#include "wayfarn/ui/maps/MapHandleGeometry.h"
 #include "wayfarn/ui/maps/MapObjPopup_I.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
@@ -277,9 +279,20 @@ QRect CMainAreaMapWnd::DrawHaloText(QPainter& painter, const QString& text, cons
   const int index = std::clamp(sizeIndex, 0, 3);
   painter.save();
   painter.setFont(m_fonts[static_cast<size_t>(index)]);
-  const QPoint at = position + QPoint(index, index);
-  const QRect box(at, QSize(4000, 400));
   constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+  QPoint at = position + QPoint(index, index);
+  if (m_placedLabels) {
+    // Below and right of the icon as wanted, else above it, else left of it, inside the map.
+    const QRect wanted = QRect(at, painter.fontMetrics().size(kFlags, text)).adjusted(-1, -1, 1, 1);
+    const int lift = IconSize().height() + wanted.height();
+    const int back = std::max(0, wanted.width() - IconSize().height());
+    const QRect placed = MapHandleGeometry::PlaceLabel(
+        {wanted, wanted.translated(0, -lift), wanted.translated(-back, 0), wanted.translated(-back, -lift)},
+        *m_placedLabels, rect().adjusted(0, ToolBarHeight(), 0, 0));
+    m_placedLabels->push_back(placed);
+    at = placed.topLeft() + QPoint(1, 1);
+  }
+  const QRect box(at, QSize(4000, 400));
   painter.setPen(Qt::white);
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -332,10 +345,12 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect& rect) {
     if (auto handle = vrkObjHdl_V::Create(track)) handle->Draw(*this, painter, QPoint(), false, false);
   }
   std::vector<vrkObj_C*> marks = s_showCalibrationPoints ? Query(rect, {kVrkPOI, kVrkCP}) : Query(rect, {kVrkPOI});
+  m_placedLabels.emplace();
   for (vrkObj_C* object : marks) {
     if (!PassesLabelFilter(object)) continue;
     if (auto handle = vrkObjHdl_V::Create(object)) handle->DrawLabel(*this, painter, QPoint(), 2, kLabelColor);
   }
+  m_placedLabels.reset();
   for (vrkObj_C* object : marks) {
     if (!PassesIconFilter(object)) continue;
     if (auto handle = vrkObjHdl_V::Create(object)) handle->Draw(*this, painter, QPoint(), false, false);

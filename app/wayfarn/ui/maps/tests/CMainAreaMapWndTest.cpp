@@ -458,6 +458,33 @@ TEST_F(CMainAreaMapWndTest, TracksAreDrawnInTheirColourAndLabelsWithAHalo) {
   EXPECT_EQ(text.topLeft(), QPoint(5 + 3 - 1, 5 + 3 - 1));
 }
 
+// Two placemarks at one spot by the window's right edge: each label is drawn whole, inside the
+// window and clear of the other.
+TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
+  const auto navyIn = [](const QImage& image) {
+    int navy = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) navy += image.pixelColor(x, y) == CMainAreaMapWnd::kLabelColor;
+    return navy;
+  };
+  const auto alone = [&](const QString& text) {
+    QImage label(400, 60, QImage::Format_RGB32);
+    label.fill(Qt::gray);
+    QPainter painter(&label);
+    window_->DrawHaloText(painter, text, QPoint(5, 5), 2, CMainAreaMapWnd::kLabelColor);
+    painter.end();
+    return navyIn(label);
+  };
+  window_->RepaintView();
+  const int before = navyIn(Frame());
+  const duCoordinate_C edge = window_->PixelToCoordinate(QPoint(window_->width() - 10, 200));
+  AddPlaceMark(u"First of the two", edge.GetLon(), edge.GetLat());
+  AddPlaceMark(u"Second of the two", edge.GetLon(), edge.GetLat());
+  window_->RepaintView();
+  EXPECT_EQ(navyIn(Frame()) - before,
+            alone(QStringLiteral("First of the two")) + alone(QStringLiteral("Second of the two")));
+}
+
 TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawnOnlyOverTheGlobalMap) {
   CMainAreaMapWnd::SetPlacemarkIcons([](const QString&) {
     QPixmap icon(16, 16);
