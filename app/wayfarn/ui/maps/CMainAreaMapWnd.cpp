@@ -340,17 +340,16 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect& rect) {
   if (!GetMap() || !ActiveProject()) return;
   painter.save();
   painter.setBackgroundMode(Qt::TransparentMode);
+  m_placedLabels.emplace();
   for (vrkObj_C* track : Query(rect, {kVrkLine})) {
     if (!PassesIconFilter(track)) continue;
     if (auto handle = vrkObjHdl_V::Create(track)) handle->Draw(*this, painter, QPoint(), false, false);
   }
   std::vector<vrkObj_C*> marks = s_showCalibrationPoints ? Query(rect, {kVrkPOI, kVrkCP}) : Query(rect, {kVrkPOI});
-  m_placedLabels.emplace();
   for (vrkObj_C* object : marks) {
     if (!PassesLabelFilter(object)) continue;
     if (auto handle = vrkObjHdl_V::Create(object)) handle->DrawLabel(*this, painter, QPoint(), 2, kLabelColor);
   }
-  m_placedLabels.reset();
   for (vrkObj_C* object : marks) {
     if (!PassesIconFilter(object)) continue;
     if (auto handle = vrkObjHdl_V::Create(object)) handle->Draw(*this, painter, QPoint(), false, false);
@@ -367,6 +366,7 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect& rect) {
       if (!IsKind(head, kVrkLine) && !IsKind(head, kVrkWP)) handle->DrawLabel(*this, painter, offset, 3, kLabelColor);
     }
   }
+  m_placedLabels.reset();
   painter.restore();
 }
 

@@ -458,8 +458,8 @@ TEST_F(CMainAreaMapWndTest, TracksAreDrawnInTheirColourAndLabelsWithAHalo) {
   EXPECT_EQ(text.topLeft(), QPoint(5 + 3 - 1, 5 + 3 - 1));
 }
 
-// Two placemarks at one spot by the window's right edge: each label is drawn whole, inside the
-// window and clear of the other.
+// Two labels at one spot, of placemarks by the window's right edge or of the selected track's
+// placemarks: each is drawn whole, inside the window and clear of the other.
 TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
   const auto navyIn = [](const QImage& image) {
     int navy = 0;
@@ -467,22 +467,40 @@ TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
       for (int x = 0; x < image.width(); ++x) navy += image.pixelColor(x, y) == CMainAreaMapWnd::kLabelColor;
     return navy;
   };
-  const auto alone = [&](const QString& text) {
+  const auto alone = [&](const char16_t* text, int sizeIndex) {
     QImage label(400, 60, QImage::Format_RGB32);
     label.fill(Qt::gray);
     QPainter painter(&label);
-    window_->DrawHaloText(painter, text, QPoint(5, 5), 2, CMainAreaMapWnd::kLabelColor);
+    window_->DrawHaloText(painter, QString::fromUtf16(text), QPoint(5, 5), sizeIndex, CMainAreaMapWnd::kLabelColor);
     painter.end();
     return navyIn(label);
   };
-  window_->RepaintView();
-  const int before = navyIn(Frame());
-  const duCoordinate_C edge = window_->PixelToCoordinate(QPoint(window_->width() - 10, 200));
-  AddPlaceMark(u"First of the two", edge.GetLon(), edge.GetLat());
-  AddPlaceMark(u"Second of the two", edge.GetLon(), edge.GetLat());
-  window_->RepaintView();
-  EXPECT_EQ(navyIn(Frame()) - before,
-            alone(QStringLiteral("First of the two")) + alone(QStringLiteral("Second of the two")));
+  struct Case {
+    const char* name;
+    bool onSelectedTrack;
+    int sizeIndex;
+  } cases[] = {{"the selected track's placemarks", true, 3}, {"placemarks", false, 2}};
+  const char16_t* names[] = {u"First of the two", u"Second of the two"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.onSelectedTrack) ASSERT_TRUE(window_->SelectObject(alpha_, {}, false));
+    vrkWayPoint_C* last = PointOf(alpha_, 9);
+    const duCoordinate_C end = vrkWayPoint::GetCoordinate(last);
+    window_->GetZoomModel().SetView(end.GetLon(), end.GetLat(), kLevel, 600, 400);
+    const duCoordinate_C edge = window_->PixelToCoordinate(QPoint(window_->width() - 10, 80));
+    window_->RepaintView();
+    const int before = navyIn(Frame());
+    for (const char16_t* name : names) {
+      if (c.onSelectedTrack) {
+        vrkPOI_C* poi = AddPlaceMark(name, end.GetLon(), end.GetLat());
+        ASSERT_NE(AttachPOIAtWayPoint(project_, name, placeType_, alpha_, poi, last), nullptr);
+      } else {
+        AddPlaceMark(name, edge.GetLon(), edge.GetLat());
+      }
+    }
+    window_->RepaintView();
+    EXPECT_EQ(navyIn(Frame()) - before, alone(names[0], c.sizeIndex) + alone(names[1], c.sizeIndex));
+  }
 }
 
 TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawnOnlyOverTheGlobalMap) {
