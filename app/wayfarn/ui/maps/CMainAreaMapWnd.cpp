@@ -282,13 +282,16 @@ QRect CMainAreaMapWnd::DrawHaloText(QPainter& painter, const QString& text, cons
   constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
   QPoint at = position + QPoint(index, index);
   if (m_placedLabels) {
-    // Below and right of the icon as wanted, else above it, else left of it, inside the map.
-    const QRect wanted = QRect(at, painter.fontMetrics().size(kFlags, text)).adjusted(-1, -1, 1, 1);
+    // Below the icon and to its right as wanted (moved inside the map), else above that, else
+    // ending left of it.
+    const QRect map = rect().adjusted(0, ToolBarHeight(), 0, 0);
+    const QRect wanted = MapHandleGeometry::ShiftInside(
+        QRect(at, painter.fontMetrics().size(kFlags, text)).adjusted(-1, -1, 1, 1), map);
     const int lift = IconSize().height() + wanted.height();
-    const int back = std::max(0, wanted.width() - IconSize().height());
+    const int back = wanted.width();
     const QRect placed = MapHandleGeometry::PlaceLabel(
         {wanted, wanted.translated(0, -lift), wanted.translated(-back, 0), wanted.translated(-back, -lift)},
-        *m_placedLabels, rect().adjusted(0, ToolBarHeight(), 0, 0));
+        *m_placedLabels, map);
     m_placedLabels->push_back(placed);
     at = placed.topLeft() + QPoint(1, 1);
   }

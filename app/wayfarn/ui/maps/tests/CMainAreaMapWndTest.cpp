@@ -458,8 +458,8 @@ TEST_F(CMainAreaMapWndTest, TracksAreDrawnInTheirColourAndLabelsWithAHalo) {
   EXPECT_EQ(text.topLeft(), QPoint(5 + 3 - 1, 5 + 3 - 1));
 }
 
-// Two labels at one spot, of placemarks by the window's right edge or of the selected track's
-// placemarks: each is drawn whole, inside the window and clear of the other.
+// Three labels at one spot, of placemarks by the window's right edge or of the selected track's
+// placemarks: each is drawn whole, inside the window and clear of the others.
 TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
   const auto navyIn = [](const QImage& image) {
     int navy = 0;
@@ -480,7 +480,7 @@ TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
     bool onSelectedTrack;
     int sizeIndex;
   } cases[] = {{"the selected track's placemarks", true, 3}, {"placemarks", false, 2}};
-  const char16_t* names[] = {u"First of the two", u"Second of the two"};
+  const char16_t* names[] = {u"First of three", u"Second of three", u"Third of three"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.onSelectedTrack) ASSERT_TRUE(window_->SelectObject(alpha_, {}, false));
@@ -499,7 +499,9 @@ TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
       }
     }
     window_->RepaintView();
-    EXPECT_EQ(navyIn(Frame()) - before, alone(names[0], c.sizeIndex) + alone(names[1], c.sizeIndex));
+    int whole = 0;
+    for (const char16_t* name : names) whole += alone(name, c.sizeIndex);
+    EXPECT_EQ(navyIn(Frame()) - before, whole);
   }
 }
 
