@@ -9,6 +9,7 @@
 
 #include "ExifText.h"
 #include "ExifReadCache.h"
+#include "ExifReadRecord.h"
 #include "ExifToolRunner.h"
 #include "PhotoBindMarks.h"
 #include "PhotoFileWrite.h"
@@ -120,9 +121,12 @@ void CPhoto::AttachToProject(vrkProject_C* project, vrkFile_C* record) {
   m_project = project;
   if (!m_valid) return;
   if (record) m_fileRecord = record;
-  if (!m_fileRecord)
+  if (!m_fileRecord) {
     m_fileRecord = CreateFileRecord(project, m_fileName.c_str(), m_sourcePath.c_str(), vrkMediaKind::kPhoto,
                                     nullptr, nullptr);
+    // The trip keeps the tool's read, which its next open takes instead of running the tool again.
+    if (m_fileRecord) ExifReadRecord::Store(m_fileRecord);
+  }
   if (m_fileRecord) {
     std::lock_guard<std::mutex> lock(g_recordLock);
     g_recordPhotos[m_fileRecord] = this;

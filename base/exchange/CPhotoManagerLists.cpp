@@ -8,6 +8,7 @@
 
 #include "CPhotoManager.h"
 #include "CancelScope.h"
+#include "ExifReadRecord.h"
 #include "FileReplace.h"
 #include "PhotoBindMarks.h"
 #include "utProgramHubs.h"
@@ -309,6 +310,8 @@ bool CPhotoManager::ReloadFromProject() {
   m_project->GetFileRecords(records, vrkMediaKind::kPhoto);
   for (utListNode_S* pos = records.GetHeadPosition(); pos;) {
     vrkFile_C* record = utList_C<vrkFile_C*>::GetNext(pos);
+    // What the tool read when the photo was added is taken while its file is unchanged.
+    ExifReadRecord::Recall(record);
     stored.push_back(
         {record, record->description ? record->description : u"", vrkObj::GetQuarterTurns(record)});
   }

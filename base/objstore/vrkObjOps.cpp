@@ -131,4 +131,16 @@ int32_t GetQuarterTurns(const vrkObj_C* object) {
   return turns ? ((turns->intValue % 4) + 4) % 4 : 0;
 }
 
+bool SetExifRead(const vrkObj_C* object, const char16_t* text) {
+  vrkObjStore_C* store = object ? object->GetStore() : nullptr;
+  if (!store || object->IsDeleted()) return false;
+  return SetTextProperty(store, object, u"exifRead", text);
+}
+
+const char16_t* GetExifRead(const vrkObj_C* object) {
+  vrkObjStore_C* store = object ? object->GetStore() : nullptr;
+  const vrkProp_C* read = store ? store->GetProperty(kVrkPropText, object, u"exifRead") : nullptr;
+  return read ? read->textValue : nullptr;
+}
+
 }  // namespace vrkObj

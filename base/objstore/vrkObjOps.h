@@ -25,6 +25,10 @@ bool GetFbIDs(const vrkObj_C* object, const char16_t*& id, const char16_t*& sour
 // 0 without one.
 bool SetQuarterTurns(const vrkObj_C* object, int32_t turns);
 int32_t GetQuarterTurns(const vrkObj_C* object);
+// What the photo tool read of a photo's file, as its file record keeps it in the text property
+// "exifRead"; null without one.
+bool SetExifRead(const vrkObj_C* object, const char16_t* text);
+const char16_t* GetExifRead(const vrkObj_C* object);
 }  // namespace vrkObj
 
 // Compares two file times given as high and low words, both unsigned: -1, 0 or 1.

@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <condition_variable>
+#include <chrono>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "ExifReadCache.h"
+#include "ExifToolRunner.h"
 #include "ExportProjectFixture.h"
 #include "PhotoBindMarks.h"
 #include "PhotoTestFiles.h"
@@ -389,3 +393,62 @@ TEST_F(CPhotoManagerTest, SavingPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// An exiftool stand-in that counts its runs and finds a camera but no shot time.
+class CountingExifTool {
+ public:
+  explicit CountingExifTool(const fs::path& folder) : m_tool(folder / "exiftool"), m_calls(folder / "calls") {
+    std::ofstream(m_tool) << "#!/bin/sh\nprintf x >> '" << m_calls.string()
+                          << "'\nfor last; do :; done\n"
+                             "printf 'Make                            : Acme\\n' > \"${last%.*}.exif\"\n";
+    fs::permissions(m_tool, fs::perms::owner_all);
+    SetExifToolProgram(QString::fromStdString(m_tool.string()));
+  }
+  ~CountingExifTool() { SetExifToolProgram(QString()); }
+  // Each run appends one byte.
+  int Runs() const {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(m_calls, error);
+    return error ? 0 : static_cast<int>(size);
+  }
+
+ private:
+  fs::path m_tool;
+  fs::path m_calls;
+};
+
+}  // namespace
+
+// A photo that neither its EXIF nor the tool gives a shot time: a later read of the trip (the
+// run's memory of the tool emptied, as after a start) takes what the record kept, and the tool
+// reads the file again only once it changed.
+TEST_F(CPhotoManagerTest, AReloadTakesTheToolsReadTheRecordKeptUntilTheFileChanges) {
+  const CountingExifTool tool(tempPath());
+  const fs::path file = tempPath() / "undated.jpg";
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
+  ExifReadCache::Instance().Clear();
+  ASSERT_NE(manager_->AddPhotoFile(file.u16string()), nullptr);
+  ASSERT_EQ(tool.Runs(), 1);
+
+  ExifReadCache::Instance().Clear();
+  ASSERT_TRUE(manager_->ReloadFromProject());
+  EXPECT_EQ(tool.Runs(), 1) << "the open ran the tool for a photo the trip kept";
+  const CPhoto* photo = manager_->FindPhoto(file.u16string());
+  ASSERT_NE(photo, nullptr);
+  EXPECT_TRUE(photo->IsValid());
+  EXPECT_FALSE(photo->HasShotTime());
+  EXPECT_EQ(photo->GetCameraMake(), u"Acme");
+
+  picture.fill(Qt::darkRed);
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG", 20));
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+  ExifReadCache::Instance().Clear();
+  ASSERT_TRUE(manager_->ReloadFromProject());
+  EXPECT_EQ(tool.Runs(), 2) << "a changed file is read again";
+  ASSERT_NE(manager_->FindPhoto(file.u16string()), nullptr);
+  EXPECT_TRUE(manager_->FindPhoto(file.u16string())->IsValid());
+}

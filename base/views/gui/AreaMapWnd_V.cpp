@@ -180,6 +180,9 @@ void AreaMapWnd_V::SetMap(vrkMap_C* map) {
 bool AreaMapWnd_V::FitToMap() {
   vrkMap::SetSize(m_map, 1000, 1000, false);
   duGeoRect_C area;
+  // The global map's box is the project's, brought up to date first: tracks added since it was
+  // computed (an import) widen it.
+  if (m_project && vrkMap::IsGlobal(m_map)) m_project->GetBoundingBox(area);
   vrkMap::GetGeoRect(m_map, area);
   if (!IsValidArea(area)) return false;
   const int32_t level =

@@ -1,6 +1,7 @@
 #include "wayfarn/ui/maps/CMainAreaMapWnd.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "DeleteQuestion.h"
 #include "wayfarn/ui/maps/MapArtwork.h"
 #include "wayfarn/ui/maps/MapDrawList.h"
+#include "wayfarn/ui/maps/MapHandleGeometry.h"
 #include "wayfarn/ui/maps/MapObjPopup_I.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/WayfarnStrings.h"
@@ -277,9 +279,23 @@ QRect CMainAreaMapWnd::DrawHaloText(QPainter& painter, const QString& text, cons
   const int index = std::clamp(sizeIndex, 0, 3);
   painter.save();
   painter.setFont(m_fonts[static_cast<size_t>(index)]);
-  const QPoint at = position + QPoint(index, index);
-  const QRect box(at, QSize(4000, 400));
   constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+  QPoint at = position + QPoint(index, index);
+  if (m_placedLabels) {
+    // Below the icon and to its right as wanted (moved inside the map), else above that, else
+    // ending left of it.
+    const QRect map = rect().adjusted(0, ToolBarHeight(), 0, 0);
+    const QRect wanted = MapHandleGeometry::ShiftInside(
+        QRect(at, painter.fontMetrics().size(kFlags, text)).adjusted(-1, -1, 1, 1), map);
+    const int lift = IconSize().height() + wanted.height();
+    const int back = wanted.width();
+    const QRect placed = MapHandleGeometry::PlaceLabel(
+        {wanted, wanted.translated(0, -lift), wanted.translated(-back, 0), wanted.translated(-back, -lift)},
+        *m_placedLabels, map);
+    m_placedLabels->push_back(placed);
+    at = placed.topLeft() + QPoint(1, 1);
+  }
+  const QRect box(at, QSize(4000, 400));
   painter.setPen(Qt::white);
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -327,6 +343,7 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect& rect) {
   if (!GetMap() || !ActiveProject()) return;
   painter.save();
   painter.setBackgroundMode(Qt::TransparentMode);
+  m_placedLabels.emplace();
   for (vrkObj_C* track : Query(rect, {kVrkLine})) {
     if (!PassesIconFilter(track)) continue;
     if (auto handle = vrkObjHdl_V::Create(track)) handle->Draw(*this, painter, QPoint(), false, false);
@@ -352,6 +369,7 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect& rect) {
       if (!IsKind(head, kVrkLine) && !IsKind(head, kVrkWP)) handle->DrawLabel(*this, painter, offset, 3, kLabelColor);
     }
   }
+  m_placedLabels.reset();
   painter.restore();
 }
 

@@ -270,6 +270,9 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   int32_t m_modeKind = kModeNone;
   QPoint m_contextPoint;
   std::array<QFont, 4> m_fonts;
+  // The labels drawn so far in the frame's drawing of the map's objects, which the later ones keep
+  // clear of; none outside it.
+  mutable std::optional<std::vector<QRect>> m_placedLabels;
   bool m_hoverDraw = false;
   // The balloon factory in force when the window was made, and the balloon once made.
   PopupFactory m_popupFactory;

@@ -24,6 +24,24 @@ QPoint LabelAnchor(const QPoint& point, const QSize& client) {
   return anchor;
 }
 
+QRect ShiftInside(const QRect& box, const QRect& bounds) {
+  QRect shifted = box;
+  if (shifted.right() > bounds.right()) shifted.moveRight(bounds.right());
+  if (shifted.bottom() > bounds.bottom()) shifted.moveBottom(bounds.bottom());
+  if (shifted.left() < bounds.left()) shifted.moveLeft(bounds.left());
+  if (shifted.top() < bounds.top()) shifted.moveTop(bounds.top());
+  return shifted;
+}
+
+QRect PlaceLabel(const std::vector<QRect>& candidates, const std::vector<QRect>& placed, const QRect& bounds) {
+  for (const QRect& candidate : candidates) {
+    const QRect box = ShiftInside(candidate, bounds);
+    if (std::none_of(placed.begin(), placed.end(), [&box](const QRect& other) { return other.intersects(box); }))
+      return box;
+  }
+  return candidates.empty() ? QRect() : ShiftInside(candidates.front(), bounds);
+}
+
 QSize PopupContentSize(qsizetype htmlLength) { return htmlLength <= 500 ? QSize(200, 100) : QSize(400, 300); }
 
 }  // namespace MapHandleGeometry

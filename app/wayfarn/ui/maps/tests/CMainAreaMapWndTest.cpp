@@ -458,6 +458,53 @@ TEST_F(CMainAreaMapWndTest, TracksAreDrawnInTheirColourAndLabelsWithAHalo) {
   EXPECT_EQ(text.topLeft(), QPoint(5 + 3 - 1, 5 + 3 - 1));
 }
 
+// Three labels at one spot, of placemarks by the window's right edge or of the selected track's
+// placemarks: each is drawn whole, inside the window and clear of the others.
+TEST_F(CMainAreaMapWndTest, LabelsAreKeptApartAndInsideTheWindow) {
+  const auto navyIn = [](const QImage& image) {
+    int navy = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) navy += image.pixelColor(x, y) == CMainAreaMapWnd::kLabelColor;
+    return navy;
+  };
+  const auto alone = [&](const char16_t* text, int sizeIndex) {
+    QImage label(400, 60, QImage::Format_RGB32);
+    label.fill(Qt::gray);
+    QPainter painter(&label);
+    window_->DrawHaloText(painter, QString::fromUtf16(text), QPoint(5, 5), sizeIndex, CMainAreaMapWnd::kLabelColor);
+    painter.end();
+    return navyIn(label);
+  };
+  struct Case {
+    const char* name;
+    bool onSelectedTrack;
+    int sizeIndex;
+  } cases[] = {{"the selected track's placemarks", true, 3}, {"placemarks", false, 2}};
+  const char16_t* names[] = {u"First of three", u"Second of three", u"Third of three"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.onSelectedTrack) ASSERT_TRUE(window_->SelectObject(alpha_, {}, false));
+    vrkWayPoint_C* last = PointOf(alpha_, 9);
+    const duCoordinate_C end = vrkWayPoint::GetCoordinate(last);
+    window_->GetZoomModel().SetView(end.GetLon(), end.GetLat(), kLevel, 600, 400);
+    const duCoordinate_C edge = window_->PixelToCoordinate(QPoint(window_->width() - 10, 80));
+    window_->RepaintView();
+    const int before = navyIn(Frame());
+    for (const char16_t* name : names) {
+      if (c.onSelectedTrack) {
+        vrkPOI_C* poi = AddPlaceMark(name, end.GetLon(), end.GetLat());
+        ASSERT_NE(AttachPOIAtWayPoint(project_, name, placeType_, alpha_, poi, last), nullptr);
+      } else {
+        AddPlaceMark(name, edge.GetLon(), edge.GetLat());
+      }
+    }
+    window_->RepaintView();
+    int whole = 0;
+    for (const char16_t* name : names) whole += alone(name, c.sizeIndex);
+    EXPECT_EQ(navyIn(Frame()) - before, whole);
+  }
+}
+
 TEST_F(CMainAreaMapWndTest, APlacemarkOfTheShownScannedMapIsDrawnOnlyOverTheGlobalMap) {
   CMainAreaMapWnd::SetPlacemarkIcons([](const QString&) {
     QPixmap icon(16, 16);

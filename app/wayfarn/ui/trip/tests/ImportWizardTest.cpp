@@ -14,6 +14,11 @@
 #include "wayfarn/commands/tests/TripTestDocument.h"
 #include "wayfarn/WayfarnHubCodes.h"
 #include "wayfarn/commands/gpsCmdObj.h"
+#include "wayfarn/ui/maps/CMainAreaMapWnd.h"
+#include "wayfarn/ui/maps/CMapEditorDlg.h"
+#include "vrkLineOps.h"
+#include "vrkLinkOps.h"
+#include "vrkWayPointOps.h"
 #include "utProgramHubs.h"
 
 namespace fs = std::filesystem;
@@ -324,3 +329,58 @@ TEST_F(ImportWizardTest, AnEmptyBrowserChoiceStaysACancelledOneOffersBackAndTheT
 }
 
 }  // namespace
+
+// A logger's dump read through the wizard and kept: the map editor opened on the trip, fitted to
+// it, draws its track and a track point can be picked; so again once the trip was saved and opened.
+TEST_F(ImportWizardTest, TheMapEditorDrawsTheTrackTheWizardReadAndItsPointsCanBePicked) {
+  std::ifstream in(std::string(LOGGER_TEST_DATA) + "/mtk_logger_m241.bin", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const fs::path log = temp().writeFile("drive/SESSION/GPSLOG/08050401.BIN", dump);
+  logs_ = std::vector<utWString_C>{utWString_C(log.u16string().c_str())};
+  {
+    auto wizard = Start();
+    ReadInto(*wizard);
+    ASSERT_EQ(wizard->currentPage(), wizard->TrackPage());
+    wizard->PressNext();
+    wizard->PressFinish();
+  }
+  TripMgr& trips = TripMgr::Instance();
+  const utWString_C name = trips.GetProjectName();
+  for (const bool reopened : {false, true}) {
+    SCOPED_TRACE(reopened ? "saved and opened" : "imported");
+    if (reopened) {
+      ASSERT_TRUE(document_.SaveProject());
+      trips.CloseProject(false);
+      ASSERT_TRUE(document_.OpenProject(name));
+    }
+    vrkProject_C* project = trips.GetActiveProject();
+    utList_C<vrkLine_C*> lines;
+    ASSERT_EQ(project->GetLines(lines, nullptr, true), 1);
+    vrkLine_C* track = lines.GetHeadOrNull();
+    uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+    vrkVStyle::GetFillColor(vrkLine::GetStyle(track), red, green, blue, alpha);
+    const QColor colour(red, green, blue);
+
+    CMapEditorDlg editor;
+    editor.show();
+    QApplication::processEvents();
+    CMainAreaMapWnd* map = editor.MapWindow();
+    ASSERT_EQ(map->GetMap(), project->GetGlobalMap());
+    map->RepaintView();
+    const QImage frame = map->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) drawn += frame.pixelColor(x, y) == colour;
+    EXPECT_GT(drawn, 100) << "the track's pixels in " << qPrintable(colour.name());
+
+    vrkWayPoint_C* first = vrkLine::GetFirstWayPoint(track);
+    ASSERT_NE(first, nullptr);
+    const QPoint at = map->CoordinateToPixel(vrkWayPoint::GetCoordinate(first));
+    ASSERT_TRUE(map->rect().contains(at)) << at.x() << "," << at.y();
+    ASSERT_TRUE(map->SelectObject(track, {}, false));
+    vrkObj_C* hit = map->HitTest(CMainAreaMapWnd::HitBox(at), at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetTypeCode(), kVrkWP);
+    editor.accept();
+  }
+}
