@@ -16,7 +16,7 @@
 #include "velorit/CSportTrack.h"
 #include "velorit/CSportTrackFilter.h"
 #include "velorit/CSportUser.h"
-#include "FileCopy.h"
+#include "FileReplace.h"
 #include "FolderUtils.h"
 #include "NewFolder.h"
 #include "ProjectEntry.h"
@@ -178,16 +178,10 @@ utWString_C CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& d
       if (name == kLockFile || name == kUpgradeMark) continue;
       if (!fromOld && (name == ToText(databaseName) || name.starts_with(stagingPrefix))) continue;
       // The sources stay as they are; a copy that fails ends the update, which keeps its mark.
-      if (IsFolder(entry)) {
-        if (!utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true)) {
-          Format(failure, u"%s: %s", entry.GetPath().GetStr(),
-                 utGetSystemErrorText(static_cast<int>(utLastError())).GetStr());
-          return;
-        }
-      } else if (const FileReplaceResult copied =
-                     ReplaceFileWithCopy(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
-                 !copied) {
-        Format(failure, u"%s: %s", entry.GetPath().GetStr(), utFromUtf8(copied.error.message()).c_str());
+      const FileReplaceResult copied = ReplaceTreeWithCopies(
+          ToFsPath(entry.GetPath()), ToFsPath(CombinePath(databaseFolder, name.c_str(), false)));
+      if (!copied) {
+        failure = utWString_C(copied.Message().c_str());
         return;
       }
     }

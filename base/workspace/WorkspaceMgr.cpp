@@ -413,7 +413,7 @@ FileReplaceResult WorkspaceMgr::CopyAttachmentsTo(const utWString_C& targetFolde
           {named, link ? std::error_code(SaveError::kLinkOutside) : std::make_error_code(std::errc::invalid_argument)});
       continue;
     }
-    result.KeepFirstFailure(ReplaceEntryWithCopy(ToFsPath(from), ToFsPath(to)));
+    result.KeepFirstFailure(ReplaceTreeWithCopies(ToFsPath(from), ToFsPath(to)));
   }
   return result;
 }
@@ -738,7 +738,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
   FileReplaceResult copied;
   RunStore(m_storeRun, [&](const LockWait_F&) {
     copied = made.Begin();
-    if (copied) copied = ReplaceEntryWithCopy(ToFsPath(source), made.Staging());
+    if (copied) copied = ReplaceTreeWithCopies(ToFsPath(source), made.Staging());
     if (copied) copied = made.Finish();
   });
   if (!copied) {
