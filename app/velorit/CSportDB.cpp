@@ -178,10 +178,15 @@ utWString_C CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& d
       if (name == kLockFile || name == kUpgradeMark) continue;
       if (!fromOld && (name == ToText(databaseName) || name.starts_with(stagingPrefix))) continue;
       // The sources stay as they are; a copy that fails ends the update, which keeps its mark.
-      const FileReplaceResult copied = ReplaceTreeWithCopies(
-          ToFsPath(entry.GetPath()), ToFsPath(CombinePath(databaseFolder, name.c_str(), false)));
+      const fs::path from = ToFsPath(entry.GetPath());
+      const FileReplaceResult copied =
+          ReplaceTreeWithCopies(from, ToFsPath(CombinePath(databaseFolder, name.c_str(), false)));
       if (!copied) {
-        failure = utWString_C(copied.Message().c_str());
+        // Named as the old data hold it: the entry, or the file in it that stopped the copy (a link).
+        const fs::path inside = copied.file.lexically_relative(from);
+        const bool below = !inside.empty() && *inside.begin() != "..";
+        Format(failure, u"%s: %s", PathText(below ? copied.file : from).c_str(),
+               utFromUtf8(copied.error.message()).c_str());
         return;
       }
     }
