@@ -993,10 +993,10 @@ FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
   if (path.IsEmpty() || !IsExistingFolder(path))
     return {ToFsPath(path.IsEmpty() ? GetTrackFile() : path), std::make_error_code(std::errc::no_such_file_or_directory)};
   // The copy below takes the database as its last commit left it, so its changes are committed
-  // first. Outside the joint
-  // commit, which is safe: every change of a track file is committed by the save's joint commit with
-  // the summaries, so after one that went through this commit writes nothing; after one that failed,
-  // its note keeps this file's aside, and a run that ends puts the copy back before both.
+  // first. Outside the joint commit, which is safe: every change of a track file is committed by the
+  // save's joint commit with the summaries, so after one that went through this commit writes
+  // nothing; after one that failed, its note keeps this file's aside, and a run that ends puts the
+  // copy back before both.
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
