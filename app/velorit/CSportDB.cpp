@@ -16,7 +16,7 @@
 #include "velorit/CSportTrack.h"
 #include "velorit/CSportTrackFilter.h"
 #include "velorit/CSportUser.h"
-#include "FileCopy.h"
+#include "FileReplace.h"
 #include "FolderUtils.h"
 #include "NewFolder.h"
 #include "ProjectEntry.h"
@@ -179,16 +179,15 @@ utWString_C CSportDB::Upgrade(const utWString_C& workspace, const utWString_C& d
       if (name == kLockFile || name == kUpgradeMark) continue;
       if (!fromOld && (name == ToText(databaseName) || name.starts_with(stagingPrefix))) continue;
       // The sources stay as they are; a copy that fails ends the update, which keeps its mark.
-      if (IsFolder(entry)) {
-        if (!utCopyFolder(entry.GetPath().GetStr(), SetTrailingSlash(databaseFolder, true).GetStr(), true)) {
-          Format(failure, u"%s: %s", entry.GetPath().GetStr(),
-                 utGetSystemErrorText(static_cast<int>(utLastError())).GetStr());
-          return;
-        }
-      } else if (const FileReplaceResult copied =
-                     ReplaceFileWithCopy(entry.GetPath(), CombinePath(databaseFolder, name.c_str(), false));
-                 !copied) {
-        Format(failure, u"%s: %s", entry.GetPath().GetStr(), utFromUtf8(copied.error.message()).c_str());
+      const fs::path from = ToFsPath(entry.GetPath());
+      const FileReplaceResult copied =
+          ReplaceTreeWithCopies(from, ToFsPath(CombinePath(databaseFolder, name.c_str(), false)));
+      if (!copied) {
+        // Named as the old data hold it: the entry, or the file in it that stopped the copy (a link).
+        const fs::path inside = copied.file.lexically_relative(from);
+        const bool below = !inside.empty() && *inside.begin() != "..";
+        Format(failure, u"%s: %s", PathText(below ? copied.file : from).c_str(),
+               utFromUtf8(copied.error.message()).c_str());
         return;
       }
     }

@@ -16,8 +16,9 @@
 #include "velorit/CSportLapValue.h"
 #include "velorit/CSportStyle.h"
 #include "velorit/CSportUser.h"
+#include "DatabaseCopy.h"
 #include "DtedTileCache.h"
-#include "FileCopy.h"
+#include "FileReplace.h"
 #include "FolderUtils.h"
 #include "NewFolder.h"
 #include "ProjectEntry.h"
@@ -190,7 +191,9 @@ bool TrackFilePlaces(const utWString_C& name, utWString_C& working, utWString_C&
 }
 
 // Track files are edited in the sport project's working copy, which its saves store together: the
-// stored one is copied there when it is not yet, built aside and moved in whole.
+// stored one is copied there when it is not yet, built aside and moved in whole. Its bytes are
+// taken: a stored track file is never open (only its working copy is) and saves replace it whole,
+// and a message about an unreadable copy names the stored file while the two are the same bytes.
 FileReplaceResult CopyToWorkingPlace(const utWString_C& working, const utWString_C& stored) {
   if (IsExistingFolder(working) || !IsExistingFolder(stored)) return {};
   NewFolder copy(ToFsPath(working));
@@ -226,6 +229,24 @@ void OpenTrackFile(TrackFileOpening_S& opening) {
   opening.wrapper = std::make_unique<vrkProjectFile_C>();
   opening.project = opening.wrapper->Open(SetTrailingSlash(opening.working, true).GetStr());
   opening.parseFailed = !opening.project && opening.wrapper->GetLastError() == vrkProjectFile_C::kParseFailed;
+}
+
+// Every entry of an open track file's folder (ReplaceTreeWithCopies), but its database as its last
+// commit left it (DatabaseCopy), so that a transaction under way is never taken in part; the
+// database's journal stays behind, since the copy is whole without it.
+FileReplaceResult CopyTrackFolder(const fs::path& from, const fs::path& to) {
+  const fs::path database = from / kProjectDatabaseFile;
+  std::error_code error;
+  FileReplaceResult result;
+  for (fs::directory_iterator it(from, error), end; !error && it != end && result; it.increment(error)) {
+    const fs::path& entry = it->path();
+    if (entry == JournalOf(database)) continue;
+    const fs::path twin = to / entry.filename();
+    result = entry == database && IsPlainFile(entry) ? ReplaceFileWithDatabase(entry, twin)
+                                                     : ReplaceTreeWithCopies(entry, twin);
+  }
+  if (error && result) return {from, error};
+  return result;
 }
 
 // Beside a track file while the Map Editor edits it: the whole backup (built aside by NewFolder),
@@ -1015,10 +1036,11 @@ FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
   const utWString_C path = TrackFilePath();
   if (path.IsEmpty() || !IsExistingFolder(path))
     return {ToFsPath(path.IsEmpty() ? GetTrackFile() : path), std::make_error_code(std::errc::no_such_file_or_directory)};
-  // The copy below takes the file's bytes, so its changes are committed first. Outside the joint
-  // commit, which is safe: every change of a track file is committed by the save's joint commit with
-  // the summaries, so after one that went through this commit writes nothing; after one that failed,
-  // its note keeps this file's aside, and a run that ends puts the copy back before both.
+  // The copy below takes the database as its last commit left it, so its changes are committed
+  // first. Outside the joint commit, which is safe: every change of a track file is committed by the
+  // save's joint commit with the summaries, so after one that went through this commit writes
+  // nothing; after one that failed, its note keeps this file's aside, and a run that ends puts the
+  // copy back before both.
   for (DBFileStru& file : OpenFiles()) {
     if (file.project == m_project && file.wrapper) file.wrapper->Save();
   }
@@ -1034,7 +1056,7 @@ FileReplaceResult CSportTrack::BeginEdit(const StoreRun_F& run) {
     DropFolder(backup);
     NewFolder copy(backup);
     result = copy.Begin();
-    if (result) result = ReplaceTreeWithCopies(live, copy.Staging());
+    if (result) result = CopyTrackFolder(live, copy.Staging());
     if (result) result = copy.Finish();
   });
   m_backupChecked = static_cast<bool>(result);

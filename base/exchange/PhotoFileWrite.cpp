@@ -25,19 +25,11 @@ QString SafeSuffix(const QString& path) {
   return suffix;
 }
 
-// Copies source onto the open file; false on any read or write failure.
-bool CopyInto(const QString& source, QFile& target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  while (!in.atEnd()) {
-    QByteArray block = in.read(1 << 20);
-    if (block.isEmpty() && in.error() != QFileDevice::NoError) return false;
-    if (target.write(block) != block.size()) return false;
-  }
-  return target.flush();
-}
-
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+// Copies the photo (the file a link names, when it is one) over the file made for it; false on any
+// read or write failure.
+bool CopyInto(const QString& source, const QString& target) { return !CopyWriter(FsPath(source))(FsPath(target)); }
 
 // New files beside a photo are named ".photo-" with six letters or digits and the photo's extension.
 constexpr char kNewFilePrefix[] = ".photo-";
@@ -89,13 +81,13 @@ PhotoFileWrite_C::PhotoFileWrite_C(const QString& photoPath) : m_photoPath(photo
                       (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
   file.setAutoRemove(false);
   if (!file.open()) return;
-  bool copied = CopyInto(photoPath, file) && file.setPermissions(info.permissions());
+  const QString path = file.fileName();
   file.close();
-  if (!copied) {
-    file.remove();
+  if (!CopyInto(photoPath, path) || !QFile::setPermissions(path, info.permissions())) {
+    QFile::remove(path);
     return;
   }
-  m_newPath = file.fileName();
+  m_newPath = path;
 }
 
 PhotoFileWrite_C::~PhotoFileWrite_C() {
@@ -122,9 +114,8 @@ PhotoTempCopy_C::PhotoTempCopy_C(const QString& sourcePath)
   QFile copy(
       m_folder->filePath(suffix.isEmpty() ? QStringLiteral("photo.img") : QStringLiteral("photo.") + suffix));
   if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
-  bool copied = CopyInto(sourcePath, copy);
   copy.close();
-  if (copied) m_copyPath = copy.fileName();
+  if (CopyInto(sourcePath, copy.fileName())) m_copyPath = copy.fileName();
 }
 
 PhotoTempCopy_C::~PhotoTempCopy_C() = default;

@@ -120,6 +120,21 @@ FileReplaceResult ReplaceFileWithCopy(const fs::path& from, const fs::path& targ
   return ReplaceFile(target, CopyWriter(from));
 }
 
+FileReplaceResult ReplaceTreeWithCopies(const fs::path& from, const fs::path& target) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(from, error);
+  if (error) return {from, error};
+  if (fs::is_regular_file(status)) return ReplaceFileWithCopy(from, target);
+  if (!fs::is_directory(status)) return {from, std::make_error_code(std::errc::not_supported)};
+  fs::create_directories(target, error);
+  if (error) return {target, error};
+  FileReplaceResult result;
+  for (fs::directory_iterator it(from, error), end; !error && it != end && result; it.increment(error))
+    result = ReplaceTreeWithCopies(it->path(), target / it->path().filename());
+  if (error && result) return {from, error};
+  return result;
+}
+
 FileReplaceResult ReplaceFileWithBytes(const fs::path& target, std::string_view bytes) {
   return ReplaceFile(target, BytesWriter(std::string(bytes)));
 }

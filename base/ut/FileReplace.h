@@ -44,6 +44,13 @@ bool IsReadOnlyFile(const std::filesystem::path& file);
 
 FileReplaceResult ReplaceFile(const std::filesystem::path& target, const FileReplaceWriter& write);
 FileReplaceResult ReplaceFileWithCopy(const std::filesystem::path& from, const std::filesystem::path& target);
+// Copies the tree at from (a file or a folder) to the same places under target, each file
+// replacing its twin whole (ReplaceFile) and making the folders it needs; files of target that from
+// lacks stay. Only plain files and real folders are copied: any other entry, from itself included
+// (a symbolic link to a file, to a folder or to nothing, a pipe, a device), fails the copy, named,
+// so that a copy neither reaches through a link nor leaves anything out without a word. The first
+// failure names its file.
+FileReplaceResult ReplaceTreeWithCopies(const std::filesystem::path& from, const std::filesystem::path& target);
 FileReplaceResult ReplaceFileWithBytes(const std::filesystem::path& target, std::string_view bytes);
 // `write` fills a C stream open on the file beside; false when it failed (errno says why).
 FileReplaceResult ReplaceFileWithStream(const std::filesystem::path& target,

@@ -94,27 +94,6 @@ fs::path TargetFor(const fs::path& source, const fs::path& target) {
   return fs::is_directory(target, error) ? target / source.filename() : target;
 }
 
-// One entry as the copies make it: a plain file through ReplaceFileWithCopy (whole and flushed, an
-// old file at the target replaced by a rename), a link as a link, a folder with its tree.
-void CopyEntry(const fs::path& from, const fs::path& to, std::error_code& error) {
-  const fs::file_status status = fs::symlink_status(from, error);
-  if (error) return;
-  if (fs::is_symlink(status)) {
-    fs::remove(to, error);
-    if (!error) fs::copy_symlink(from, to, error);
-  } else if (fs::is_directory(status)) {
-    fs::create_directories(to, error);
-    std::error_code listing;
-    for (fs::directory_iterator it(from, listing), end; !error && !listing && it != end; it.increment(listing))
-      CopyEntry(it->path(), to / it->path().filename(), error);
-    if (!error) error = listing;
-  } else if (fs::is_regular_file(status)) {
-    error = ReplaceFileWithCopy(from, to).error;
-  } else {
-    error = std::make_error_code(std::errc::not_supported);  // a pipe or device is never read
-  }
-}
-
 constexpr const char* kWriteProbeName = ".write-probe";
 
 // The error number of a one-byte write into a new file at the path, which is removed again; 0
@@ -191,7 +170,7 @@ int utFileGetChar(std::FILE* stream) { return stream != nullptr ? std::fgetc(str
 bool utCopyFiles(const char16_t* pattern, const char16_t* target, bool) {
   const fs::path to = PathOf(target);
   return ForFiles(pattern, [&](const fs::path& file, std::error_code& error) {
-    CopyEntry(file, TargetFor(file, to), error);
+    error = ReplaceTreeWithCopies(file, TargetFor(file, to)).error;
   });
 }
 
@@ -210,7 +189,7 @@ bool utCopyFolder(const char16_t* source, const char16_t* target, bool) {
   std::error_code error;
   const fs::path from = PathOf(source);
   if (!fs::is_directory(fs::symlink_status(from, error))) return false;
-  CopyEntry(from, TargetFor(from, PathOf(target)), error);
+  error = ReplaceTreeWithCopies(from, TargetFor(from, PathOf(target))).error;
   return Done(error);
 }
 
@@ -237,8 +216,7 @@ bool utMoveFolder(const char16_t* source, const char16_t* target, bool) {
   fs::rename(from, to, error);
   if (error.value() == EXDEV) {
     // Another file system: copy, then delete the original.
-    error.clear();
-    CopyEntry(from, to, error);
+    error = ReplaceTreeWithCopies(from, to).error;
     if (!error) fs::remove_all(from, error);
   }
   return Done(error);

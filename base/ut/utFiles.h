@@ -35,8 +35,9 @@ int utFileGetChar(std::FILE* stream);
 // Copy, delete and rename of the files that a pattern ("folder/*.txt", "folder/a?.kml") matches
 // (files only; subfolders are left alone), and copy, delete and move of folder trees. The quiet flag
 // is accepted for the callers' sake; nothing here asks or shows progress. A file pattern that
-// matches only folders fails with utLastError() 0x10000000. Symbolic links are copied and removed
-// as links, never followed; a folder delete never changes the process's current folder.
+// matches only folders fails with utLastError() 0x10000000. Copies take plain files and folders
+// only (ReplaceTreeWithCopies): a symbolic link, a pipe or a device fails them. Deletes and moves
+// remove links as links, never followed; a folder delete never changes the process's current folder.
 bool utCopyFiles(const char16_t* pattern, const char16_t* target, bool quiet);
 bool utDeleteFiles(const char16_t* pattern, bool quiet);
 bool utRenameFiles(const char16_t* source, const char16_t* target, bool quiet);

@@ -87,7 +87,7 @@ utWString_C FolderMirror::Add(const utWString_C& sourcePath) {
   const fs::path target = ToFsPath(CombinePath(m_workingFolder, name, false));
   std::error_code error;
   const bool made = m_foldersOnly ? fs::create_directories(target, error) || fs::is_directory(target, error)
-                                  : static_cast<bool>(ReplaceEntryWithCopy(source, target));
+                                  : static_cast<bool>(ReplaceTreeWithCopies(source, target));
   if (!made) return utWString_C();
   m_entries.push_front(Entry{name, title, kMarkChanged, ++m_changes});
   m_modified = true;

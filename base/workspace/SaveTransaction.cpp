@@ -293,19 +293,15 @@ void SaveTransaction::ReplaceWithDatabase(const fs::path& from, const fs::path& 
 void SaveTransaction::ReplaceTreeWithCopies(const fs::path& from, const fs::path& target) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(from, error);
-  if (fs::is_regular_file(status)) {
+  // Anything but a folder is a copy step: one that is no plain file fails the save, named (Run).
+  if (!fs::is_directory(status)) {
     ReplaceWithCopy(from, target);
     return;
   }
-  if (!fs::is_directory(status)) return;
   std::vector<fs::path> files;
   std::vector<fs::path> folders = {from};
-  for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
-    if (IsPlainFile(it->path()))
-      files.push_back(it->path());
-    else if (IsRealFolder(it->path()))
-      folders.push_back(it->path());
-  }
+  for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error))
+    (IsRealFolder(it->path()) ? folders : files).push_back(it->path());
   std::sort(folders.begin(), folders.end());
   std::sort(files.begin(), files.end());
   for (const fs::path& folder : folders)
@@ -524,6 +520,9 @@ FileReplaceResult SaveTransaction::Stage(const Planned& planned, std::vector<fs:
   if (error) return {step.target, error};
   if (step.kind == Step::kDatabase)
     if (const std::error_code unreadable = ReadableDatabase(step.from)) return {step.from, unreadable};
+  // A copy takes plain files only (ReplaceTreeWithCopies): never what a link names.
+  if (step.kind == Step::kCopy && !IsPlainFile(step.from))
+    return {step.from, std::make_error_code(std::errc::not_supported)};
   FileReplaceWriter write;
   switch (step.kind) {
     case Step::kCopy:

@@ -67,8 +67,8 @@ class SaveTransaction {
   // A database (a file that starts as SQLite's do, IsDatabaseFile) through ReplaceWithDatabase, any
   // other file through ReplaceWithCopy.
   void ReplaceWithFile(const std::filesystem::path& from, const std::filesystem::path& target);
-  // Every plain file of the tree (links left out) replaces its twin below target; its folders are
-  // made where they are missing.
+  // Every plain file of the tree replaces its twin below target; its folders are made where they
+  // are missing. Like ReplaceTreeWithCopies, anything else (a link, a pipe) fails the save, named.
   void ReplaceTreeWithCopies(const std::filesystem::path& from, const std::filesystem::path& target);
   // A file or a whole folder (a link: the link itself).
   void Remove(const std::filesystem::path& target);

@@ -768,7 +768,7 @@ vrkProject_C* WorkspaceMgr::NewProjectFromTemplate(const utWString_C& name, cons
   FileReplaceResult copied;
   RunStore(m_storeRun, [&](const LockWait_F&) {
     copied = made.Begin();
-    if (copied) copied = ReplaceEntryWithCopy(ToFsPath(source), made.Staging());
+    if (copied) copied = ReplaceTreeWithCopies(ToFsPath(source), made.Staging());
     if (copied) copied = made.Finish();
   });
   if (!copied) {

@@ -1,6 +1,7 @@
 #include "velorit/CSportTrack.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -390,6 +391,37 @@ TEST_F(CSportTrackTest, TheEditBackupIsCopiedThroughItsRunAndAppearsWholeOrNotAt
   EXPECT_EQ(fs::file_size(WorkingFolder("TrackFile_3_Copy") / "oxuser.poi"), size);
   EXPECT_FALSE(fs::exists(WorkingFolder(".TrackFile_3_Copy.part")));
   EXPECT_TRUE(t->EndEdit(true));
+}
+
+// The backup of a track file that another connection is writing to is the database as its last
+// commit left it: the transaction under way is not in it, nor is the journal beside the file.
+TEST_F(CSportTrackTest, TheEditBackupOfAnOpenTrackFileIsItsLastCommit) {
+  MakeTrackFile("TrackFile_3", u"line", sporttest::TrackBuilder().Ride(50, 20).points);
+  CSportTrack* t = NewTrack(u"Edit", "TrackFile_3");
+  ASSERT_NE(t->GetLine(), nullptr);
+  const fs::path database = WorkingFolder("TrackFile_3") / "oxuser.poi";
+  const std::string tables = "SELECT count(*) FROM sqlite_master WHERE type = 'table';";
+  const std::vector<std::string> committed = testsupport::Query(database, tables);
+  ASSERT_EQ(committed.size(), 1u);
+  // The program's own connection is let go, so that another one can write.
+  CSportTrack::CloseTrackFiles();
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN; CREATE TABLE uncommitted(x); INSERT INTO uncommitted VALUES (1);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_TRUE(fs::exists(WorkingFolder("TrackFile_3") / "oxuser.poi-journal"));
+
+  EXPECT_TRUE(t->BeginEdit());
+  const fs::path backup = WorkingFolder("TrackFile_3_Copy");
+  EXPECT_FALSE(fs::exists(backup / "oxuser.poi-journal"));
+  EXPECT_EQ(testsupport::Query(backup / "oxuser.poi", tables), committed);
+  EXPECT_TRUE(testsupport::Query(backup / "oxuser.poi", "SELECT x FROM uncommitted;").empty());
+  sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  EXPECT_TRUE(t->EndEdit(false));
+  EXPECT_EQ(testsupport::Query(database, tables), committed);
+  EXPECT_EQ(t->GetPointCount(), 50);
 }
 
 // What a kill leaves beside a track file at each step of an edit, and what the next start makes

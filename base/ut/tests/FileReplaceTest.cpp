@@ -199,6 +199,53 @@ TEST_F(FileReplaceTest, AStoredFileThatIsALinkStaysOneAndItsTargetIsReplaced) {
   EXPECT_TRUE(fs::is_symlink(dangling)) << "a link to nothing is not replaced by a file";
 }
 
+// A tree copy takes plain files and folders only: a link, whether to a file, a folder or nothing,
+// at the top or inside, fails the copy naming the link, and nothing it points to is copied.
+TEST_F(FileReplaceTest, ATreeCopyRefusesEveryLinkNamingIt) {
+  std::ofstream(tempPath() / "secret.txt") << "private";
+  fs::create_directories(tempPath() / "elsewhere");
+  std::ofstream(tempPath() / "elsewhere" / "letter.txt") << "letter";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& entry)> make;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"a plain file", [](const fs::path& entry) { std::ofstream(entry) << "tile"; }, true},
+      {"a link to a file", [&](const fs::path& entry) { fs::create_symlink(tempPath() / "secret.txt", entry); },
+       false},
+      {"a link to a folder",
+       [&](const fs::path& entry) { fs::create_directory_symlink(tempPath() / "elsewhere", entry); }, false},
+      {"a link to nothing", [&](const fs::path& entry) { fs::create_symlink(tempPath() / "gone", entry); }, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool top : {false, true}) {
+      const std::string name = std::string(c.name) + (top ? " at the top" : " inside");
+      fs::remove_all(tempPath() / "tree");
+      fs::remove_all(tempPath() / "copy");
+      fs::create_directories(tempPath() / "tree" / "sub");
+      std::ofstream(tempPath() / "tree" / "a.txt") << "a";
+      const fs::path entry = tempPath() / "tree" / "sub" / "entry";
+      c.make(entry);
+      const fs::path from = top ? entry : tempPath() / "tree";
+      const fs::path to = tempPath() / "copy";
+      const fs::path twin = top ? to : to / "sub" / "entry";
+      const FileReplaceResult result = ReplaceTreeWithCopies(from, to);
+      EXPECT_EQ(static_cast<bool>(result), c.copied) << name;
+      if (c.copied) {
+        EXPECT_EQ(Read(twin), "tile") << name;
+        continue;
+      }
+      EXPECT_EQ(result.file, entry) << name;
+      EXPECT_EQ(result.error, std::make_error_code(std::errc::not_supported)) << name;
+      EXPECT_NE(result.Message().find(u"entry"), std::u16string::npos) << name;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(twin))) << name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(tempPath() / "copy" / "letter.txt"));
+  EXPECT_EQ(Read(tempPath() / "secret.txt"), "private");
+}
+
 // Written while it is made: the target stays as it was until the commit, and a replacement that
 // is not committed leaves nothing beside it.
 TEST_F(FileReplaceTest, AStreamedReplacementTakesThePlaceOnlyWhenCommitted) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,13 +134,18 @@ TEST_F(utFilesTest, ACopyThatCannotBeWrittenWholeKeepsTheOldFile) {
 TEST_F(utFilesTest, FolderTreesAndLinks) {
   temp().writeFile("tree/x/1.txt", "1");
   temp().writeFile("outside/keep.txt", "keep");
-  fs::create_directory_symlink(tempPath() / "outside", tempPath() / "tree/x/link");
   EXPECT_TRUE(utCopyFolder(In("tree").c_str(), In("copy").c_str(), true));
   EXPECT_TRUE(fs::exists(tempPath() / "copy/x/1.txt"));
-  EXPECT_TRUE(fs::is_symlink(tempPath() / "copy/x/link")) << "links copied as links";
+  fs::create_directory_symlink(tempPath() / "outside", tempPath() / "copy/x/link");
   EXPECT_TRUE(utMoveFolder(In("copy").c_str(), In("moved").c_str(), true));
   EXPECT_TRUE(fs::exists(tempPath() / "moved/x/1.txt"));
+  EXPECT_TRUE(fs::is_symlink(tempPath() / "moved/x/link")) << "a move keeps a link a link";
   EXPECT_FALSE(fs::exists(tempPath() / "copy"));
+  // A copy takes no link (see ReplaceTreeWithCopies).
+  fs::create_directory_symlink(tempPath() / "outside", tempPath() / "tree/x/link");
+  EXPECT_FALSE(utCopyFolder(In("tree").c_str(), In("again").c_str(), true));
+  EXPECT_EQ(utLastError(), static_cast<uint32_t>(ENOTSUP));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "again/x/link")));
 
   // Deleting while the current folder lies inside: the tree goes, the current folder is not moved,
   // and nothing behind the link is touched.

@@ -24,11 +24,11 @@ TEST_F(FileCopyTest, ACopyThatCannotBeWrittenWholeKeepsTheOldFile) {
   const fs::path target = temp().writeFile("copy.dat", "the old copy");
   {
     testsupport::FileSizeLimit limit(64 * 1024);
-    EXPECT_FALSE(CopyOneFile(Wide(from), Wide(target)));
+    EXPECT_FALSE(ReplaceFileWithCopy(Wide(from), Wide(target)));
   }
   EXPECT_EQ(testsupport::TempDir::readFile(target), "the old copy");
   EXPECT_FALSE(fs::exists(ReplacementFileOf(target)));
-  EXPECT_TRUE(CopyOneFile(Wide(from), Wide(target)));
+  EXPECT_TRUE(ReplaceFileWithCopy(Wide(from), Wide(target)));
   EXPECT_EQ(testsupport::TempDir::readFile(target), big);
 }
 

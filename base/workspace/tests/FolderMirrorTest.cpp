@@ -131,20 +131,4 @@ TEST_F(FolderMirrorTest, CommitReplacesStoredFilesWhole) {
   }
 }
 
-// Links in a working entry are neither followed nor copied into the stored project.
-TEST_F(FolderMirrorTest, EntryCopiesCarryPlainFilesOnly) {
-  temp().writeFile("secret.txt", "private");
-  temp().writeFile("entry/tile.jpg", "tile");
-  fs::create_directories(tempPath() / "elsewhere");
-  temp().writeFile("elsewhere/letter.txt", "letter");
-  fs::create_symlink(tempPath() / "secret.txt", tempPath() / "entry/key.jpg");
-  fs::create_directory_symlink(tempPath() / "elsewhere", tempPath() / "entry/sub");
-  ASSERT_TRUE(ReplaceEntryWithCopy(At("entry"), At("stored/entry")));
-  EXPECT_EQ(testsupport::TempDir::readFile(tempPath() / "stored/entry/tile.jpg"), "tile");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "stored/entry/key.jpg")));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "stored/entry/sub")));
-  EXPECT_FALSE(ReplaceEntryWithCopy(At("entry/key.jpg"), At("stored/key.jpg")));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(tempPath() / "stored/key.jpg")));
-}
-
 }  // namespace

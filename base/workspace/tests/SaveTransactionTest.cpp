@@ -139,6 +139,28 @@ TEST_F(SaveTransactionTest, AFolderRemovedAndMadeAnewInOneSaveHoldsOnlyTheNewFil
   ExpectNoRemnants("made anew");
 }
 
+// A link in a tree the save copies, to a file, a folder or nothing, fails the save naming it before
+// anything is stored; nothing it points to is copied.
+TEST_F(SaveTransactionTest, ALinkInACopiedTreeFailsTheSaveNamingIt) {
+  Write(tempPath() / "secret.txt", "private");
+  const fs::path link = work / "grid" / "new" / "sub" / "c.jpg";
+  const std::function<void()> makes[] = {
+      [&] { fs::create_symlink(tempPath() / "secret.txt", link); },
+      [&] { fs::create_directory_symlink(tempPath(), link); },
+      [&] { fs::create_symlink(tempPath() / "gone", link); },
+  };
+  for (const auto& make : makes) {
+    fs::remove(link);
+    make();
+    const FileReplaceResult result = Save().Run();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.file, link);
+    ExpectOld("a link in the tree");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(project / "grid" / "new" / "sub" / "c.jpg")));
+    ExpectNoRemnants("a link in the tree");
+  }
+}
+
 // A database kept in another folder of the project through a link gets the save beside the file it
 // points to; a link leading out of the project fails the save, naming the link, before anything is
 // written.

@@ -82,37 +82,16 @@ int32_t COptionsDlg::TrackGapMinutes(const QString& text, int32_t current) {
   return ok && value >= 1 ? value : current;
 }
 
-COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
+COptionsDlg::COptionsDlg(QWidget* parent)
+    : QDialog(parent),
+      m_units(this, {IDS_UNIT_AND_COORDINATION, IDS_DISTANCE_UNIT, IDS_METRIC, IDS_IMPERIAL, IDS_NAUTICAL, IDS_LAT_LONG,
+                     IDS_DEGREES_MINUTES_SECONDS, IDS_DEGREES, IDS_TRACK, IDS_SEPARATE_TRACKS, IDS_MINUTES}) {
   setObjectName(QStringLiteral("COptionsDlg"));
   m_hubId = GetAppMsgHub().Register(IgnoreMessage, this);
   auto* layout = new QGridLayout(this);
 
-  m_unitGroup = new QGroupBox(this);
-  auto* units = new QGridLayout(m_unitGroup);
-  m_distanceLabel = new QLabel(m_unitGroup);
-  m_distance = new QComboBox(m_unitGroup);
-  m_latLongLabel = new QLabel(m_unitGroup);
-  m_dms = new QRadioButton(m_unitGroup);
-  m_degrees = new QRadioButton(m_unitGroup);
-  units->addWidget(m_distanceLabel, 0, 0);
-  units->addWidget(m_distance, 0, 1, 1, 2);
-  units->addWidget(m_latLongLabel, 1, 0);
-  units->addWidget(m_dms, 1, 1);
-  units->addWidget(m_degrees, 1, 2);
-  units->setColumnStretch(2, 1);
-  layout->addWidget(m_unitGroup, 0, 0, 1, 3);
-
-  m_trackGroup = new QGroupBox(this);
-  auto* track = new QHBoxLayout(m_trackGroup);
-  m_trackLabel = new QLabel(m_trackGroup);
-  m_trackGap = new QLineEdit(m_trackGroup);
-  m_trackGap->setMaximumWidth(60);
-  m_minutesLabel = new QLabel(m_trackGroup);
-  track->addWidget(m_trackLabel);
-  track->addWidget(m_trackGap);
-  track->addWidget(m_minutesLabel);
-  track->addStretch(1);
-  layout->addWidget(m_trackGroup, 1, 0, 1, 3);
+  layout->addWidget(m_units.UnitGroup(), 0, 0, 1, 3);
+  layout->addWidget(m_units.TrackGroup(), 1, 0, 1, 3);
 
   m_languageGroup = new QGroupBox(this);
   auto* language = new QGridLayout(m_languageGroup);
@@ -147,11 +126,8 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(4, 1);
 
-  m_trackGap->setText(QString::number(CRegistrySetting::g_GetSeparateTrackMinute()));
-  m_distance->addItems({QString(), QString(), QString()});
-  m_distance->setCurrentIndex(CRegistrySetting::g_GetDistanceUnit());
-  m_dms->setChecked(CRegistrySetting::g_GetLatLongUnit() == 0);
-  m_degrees->setChecked(CRegistrySetting::g_GetLatLongUnit() == 1);
+  m_units.Show(CRegistrySetting::g_GetDistanceUnit(), CRegistrySetting::g_GetLatLongUnit(),
+               CRegistrySetting::g_GetSeparateTrackMinute());
   m_chrome->setChecked(CRegistrySetting::g_GetGoogleMapEngine() == 0);
   m_explorer->setChecked(CRegistrySetting::g_GetGoogleMapEngine() == 1);
   const uint16_t selected = LanguageToSelect(CRegistrySetting::g_GetDisplayLanguage(), QLocale().language());
@@ -173,17 +149,7 @@ COptionsDlg::~COptionsDlg() { GetAppMsgHub().Unregister(m_hubId); }
 
 void COptionsDlg::SetTexts() {
   setWindowTitle(LangText(IDS_OPTIONS));
-  m_unitGroup->setTitle(LangText(IDS_UNIT_AND_COORDINATION));
-  m_distanceLabel->setText(LangText(IDS_DISTANCE_UNIT));
-  m_distance->setItemText(0, LangText(IDS_METRIC));
-  m_distance->setItemText(1, LangText(IDS_IMPERIAL));
-  m_distance->setItemText(2, LangText(IDS_NAUTICAL));
-  m_latLongLabel->setText(LangText(IDS_LAT_LONG));
-  m_dms->setText(LangText(IDS_DEGREES_MINUTES_SECONDS));
-  m_degrees->setText(LangText(IDS_DEGREES));
-  m_trackGroup->setTitle(LangText(IDS_TRACK));
-  m_trackLabel->setText(LangText(IDS_SEPARATE_TRACKS));
-  m_minutesLabel->setText(LangText(IDS_MINUTES));
+  m_units.SetTexts();
   m_languageGroup->setTitle(LangText(IDS_DISPLAY_LANGUAGE));
   m_languageLabel->setText(LangText(IDS_PREFERRED_LANGUAGE));
   m_workspaceLabel->setText(LangText(IDS_WORKSPACE));
@@ -219,11 +185,11 @@ void COptionsDlg::OnBrowse() {
 
 void COptionsDlg::accept() {
   ToolOptions_S options;
-  const int distance = m_distance->currentIndex();
-  options.distanceUnit = distance >= 0 && distance <= 2 ? distance : 0;
-  options.latLongFormat = m_degrees->isChecked() ? 1 : 0;
+  options.distanceUnit = m_units.DistanceUnit();
+  options.latLongFormat = m_units.LatLongUnit();
   options.displayLanguage = CRegistrySetting::g_GetDisplayLanguage();
-  options.separateTrackMinutes = TrackGapMinutes(m_trackGap->text(), CRegistrySetting::g_GetSeparateTrackMinute());
+  options.separateTrackMinutes =
+      TrackGapMinutes(TrackGapEdit()->text(), CRegistrySetting::g_GetSeparateTrackMinute());
   toolCmdObj_C::Instance().ToolOptions(options);
 
   const QString workspace = m_workspace->text();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "OptionsUnitGroups.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -39,8 +41,8 @@ class COptionsDlg : public QDialog {
   void accept() override;
 
   QComboBox* LanguageList() const { return m_language; }
-  QComboBox* DistanceList() const { return m_distance; }
-  QLineEdit* TrackGapEdit() const { return m_trackGap; }
+  QComboBox* DistanceList() const { return m_units.DistanceList(); }
+  QLineEdit* TrackGapEdit() const { return m_units.SeparateEdit(); }
   QLineEdit* WorkspaceEdit() const { return m_workspace; }
   QRadioButton* EngineRadio(int engine) const { return engine == 0 ? m_chrome : m_explorer; }
 
@@ -50,16 +52,7 @@ class COptionsDlg : public QDialog {
   void OnEngineClicked(int engine);
   void OnBrowse();
 
-  QGroupBox* m_unitGroup = nullptr;
-  QLabel* m_distanceLabel = nullptr;
-  QComboBox* m_distance = nullptr;
-  QLabel* m_latLongLabel = nullptr;
-  QRadioButton* m_dms = nullptr;
-  QRadioButton* m_degrees = nullptr;
-  QGroupBox* m_trackGroup = nullptr;
-  QLabel* m_trackLabel = nullptr;
-  QLineEdit* m_trackGap = nullptr;
-  QLabel* m_minutesLabel = nullptr;
+  OptionsUnitGroups m_units;
   QGroupBox* m_languageGroup = nullptr;
   QLabel* m_languageLabel = nullptr;
   QComboBox* m_language = nullptr;

@@ -38,16 +38,8 @@ int32_t LeadingNumber(const QString& text) { return ToWide(text).ToInt(); }
 
 COptionsDlg::COptionsDlg(QWidget* parent)
     : QDialog(parent),
-      m_unitGroup(new QGroupBox(this)),
-      m_distanceLabel(new QLabel(this)),
-      m_distance(new QComboBox(this)),
-      m_latLongLabel(new QLabel(this)),
-      m_dms(new QRadioButton(this)),
-      m_degrees(new QRadioButton(this)),
-      m_trackGroup(new QGroupBox(this)),
-      m_separateLabel(new QLabel(this)),
-      m_separate(new QLineEdit(this)),
-      m_separateUnit(new QLabel(this)),
+      m_units(this, {IDS_UNIT_AND_COORDINATION, IDS_DISTANCE_UNIT, IDS_METRIC, IDS_IMPERIAL, IDS_NAUTICAL, IDS_LAT_LONG,
+                     IDS_DMS, IDS_DEGREES, IDS_TRACK, IDS_SEPARATE_TRACKS, IDS_MINUTES}),
       m_photoGroup(new QGroupBox(this)),
       m_photoZoneLabel(new QLabel(this)),
       m_photoZone(new QComboBox(this)),
@@ -68,25 +60,8 @@ COptionsDlg::COptionsDlg(QWidget* parent)
   m_hubId = GetPrjMsgHub().Register(&IgnoreHub, this);
   auto* layout = new QVBoxLayout(this);
 
-  auto* units = new QGridLayout(m_unitGroup);
-  units->addWidget(m_distanceLabel, 0, 0);
-  units->addWidget(m_distance, 0, 1, 1, 2);
-  units->addWidget(m_latLongLabel, 1, 0);
-  units->addWidget(m_dms, 1, 1);
-  units->addWidget(m_degrees, 1, 2);
-  units->setColumnStretch(2, 1);
-  auto* latLong = new QButtonGroup(this);
-  latLong->addButton(m_dms);
-  latLong->addButton(m_degrees);
-  layout->addWidget(m_unitGroup);
-
-  auto* track = new QGridLayout(m_trackGroup);
-  m_separateLabel->setWordWrap(true);
-  track->addWidget(m_separateLabel, 0, 0);
-  track->addWidget(m_separate, 0, 1);
-  track->addWidget(m_separateUnit, 0, 2);
-  track->setColumnStretch(0, 1);
-  layout->addWidget(m_trackGroup);
+  layout->addWidget(m_units.UnitGroup());
+  layout->addWidget(m_units.TrackGroup());
 
   auto* photo = new QGridLayout(m_photoGroup);
   photo->addWidget(m_photoZoneLabel, 0, 0);
@@ -130,15 +105,11 @@ COptionsDlg::COptionsDlg(QWidget* parent)
   layout->addWidget(buttons);
 
   // Values.
-  for (int i = 0; i < 3; ++i) m_distance->addItem(QString());
-  m_distance->setCurrentIndex(std::clamp(CRegistrySetting::g_GetDistanceUnit(), -1, 2));
-  const int32_t latLongUnit = CRegistrySetting::g_GetLatLongUnit();
-  m_dms->setChecked(latLongUnit == 0);
-  m_degrees->setChecked(latLongUnit == 1);
+  m_units.Show(CRegistrySetting::g_GetDistanceUnit(), CRegistrySetting::g_GetLatLongUnit(),
+               CRegistrySetting::g_GetSeparateTrackMinute());
   const int32_t mapEngine = CRegistrySetting::g_GetGoogleMapEngine();
   m_chrome->setChecked(mapEngine == 0);
   m_explorer->setChecked(mapEngine == 1);
-  m_separate->setText(QString::number(CRegistrySetting::g_GetSeparateTrackMinute()));
 
   for (const TimeZoneEntry* entry : CTimeZoneList::Loaded().DisplayOrder())
     m_photoZone->addItem(entry->displayName, entry->standardName);
@@ -170,17 +141,7 @@ COptionsDlg::~COptionsDlg() { GetPrjMsgHub().Unregister(m_hubId); }
 
 void COptionsDlg::LoadTexts() {
   setWindowTitle(LangText(IDS_OPTIONS));
-  m_unitGroup->setTitle(LangText(IDS_UNIT_AND_COORDINATION));
-  m_distanceLabel->setText(LangText(IDS_DISTANCE_UNIT));
-  m_distance->setItemText(0, LangText(IDS_METRIC));
-  m_distance->setItemText(1, LangText(IDS_IMPERIAL));
-  m_distance->setItemText(2, LangText(IDS_NAUTICAL));
-  m_latLongLabel->setText(LangText(IDS_LAT_LONG));
-  m_dms->setText(LangText(IDS_DMS));
-  m_degrees->setText(LangText(IDS_DEGREES));
-  m_trackGroup->setTitle(LangText(IDS_TRACK));
-  m_separateLabel->setText(LangText(IDS_SEPARATE_TRACKS));
-  m_separateUnit->setText(LangText(IDS_MINUTES));
+  m_units.SetTexts();
   m_photoGroup->setTitle(LangText(IDS_PHOTO));
   m_photoZoneLabel->setText(LangText(IDS_PHOTO_TIME_ZONE));
   m_photoDaylight->setText(LangText(IDS_DAYLIGHT_SAVING));
@@ -215,10 +176,9 @@ void COptionsDlg::OnLanguagePicked(int index) {
 
 OptionsParam_S COptionsDlg::Options() const {
   OptionsParam_S options;
-  const int distance = m_distance->currentIndex();
-  options.distanceUnit = distance >= 0 && distance <= 2 ? distance : 0;
-  options.latLongUnit = m_degrees->isChecked() ? 1 : 0;
-  options.separateTrackMinutes = LeadingNumber(m_separate->text());
+  options.distanceUnit = m_units.DistanceUnit();
+  options.latLongUnit = m_units.LatLongUnit();
+  options.separateTrackMinutes = LeadingNumber(SeparateEdit()->text());
   options.maxPhotoDiffTime = LeadingNumber(m_maxDiff->text());
   options.groupPhotoDistance = LeadingNumber(m_group->text());
   // Without a selected zone the stored one stays.

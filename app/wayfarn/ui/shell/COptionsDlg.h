@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "OptionsUnitGroups.h"
 #include "wayfarn/toolCmdObj.h"
 
 class QCheckBox;
@@ -28,11 +29,11 @@ class COptionsDlg : public QDialog {
   OptionsParam_S Options() const;
   void accept() override;
 
-  QComboBox* DistanceBox() const { return m_distance; }
+  QComboBox* DistanceBox() const { return m_units.DistanceList(); }
   QComboBox* PhotoZoneBox() const { return m_photoZone; }
   QComboBox* LanguageBox() const { return m_language; }
   QCheckBox* PhotoDaylightBox() const { return m_photoDaylight; }
-  QLineEdit* SeparateEdit() const { return m_separate; }
+  QLineEdit* SeparateEdit() const { return m_units.SeparateEdit(); }
   QRadioButton* ChromeButton() const { return m_chrome; }
   QRadioButton* ExplorerButton() const { return m_explorer; }
   int32_t HubId() const { return m_hubId; }
@@ -46,16 +47,7 @@ class COptionsDlg : public QDialog {
   void OnEngineClicked(int32_t engine);
   void OnLanguagePicked(int index);
 
-  QGroupBox* m_unitGroup;
-  QLabel* m_distanceLabel;
-  QComboBox* m_distance;
-  QLabel* m_latLongLabel;
-  QRadioButton* m_dms;
-  QRadioButton* m_degrees;
-  QGroupBox* m_trackGroup;
-  QLabel* m_separateLabel;
-  QLineEdit* m_separate;
-  QLabel* m_separateUnit;
+  OptionsUnitGroups m_units;
   QGroupBox* m_photoGroup;
   QLabel* m_photoZoneLabel;
   QComboBox* m_photoZone;
