@@ -69,8 +69,11 @@ std::u16string PathOf(const vrkFile_C* record) {
 
 std::u16string ToText(const Stored_S& stored) {
   QJsonObject json;
+  json["device"] = Big(stored.stamp.device);
+  json["inode"] = Big(stored.stamp.inode);
   json["size"] = Big(stored.stamp.size);
   json["modified"] = QString::number(stored.stamp.modified);
+  json["changed"] = QString::number(stored.stamp.changed);
   json["fields"] = stored.read ? QJsonValue(FieldsToJson(*stored.read)) : QJsonValue(QJsonValue::Null);
   return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)).toStdU16String();
 }
@@ -78,11 +81,16 @@ std::u16string ToText(const Stored_S& stored) {
 std::optional<Stored_S> FromText(const std::u16string& text) {
   const QJsonDocument document = QJsonDocument::fromJson(QString::fromStdU16String(text).toUtf8());
   const QJsonObject json = document.object();
+  const std::optional<uint64_t> device = BigOf(json["device"]);
+  const std::optional<uint64_t> inode = BigOf(json["inode"]);
   const std::optional<uint64_t> size = BigOf(json["size"]);
   bool modifiedOk = false;
+  bool changedOk = false;
   const qlonglong modified = json["modified"].toString().toLongLong(&modifiedOk);
-  if (!document.isObject() || !size || !modifiedOk || !json.contains("fields")) return std::nullopt;
-  Stored_S stored{{*size, modified}, std::nullopt};
+  const qlonglong changed = json["changed"].toString().toLongLong(&changedOk);
+  if (!document.isObject() || !device || !inode || !size || !modifiedOk || !changedOk || !json.contains("fields"))
+    return std::nullopt;
+  Stored_S stored{{*device, *inode, *size, modified, changed}, std::nullopt};
   if (json["fields"].isNull()) return stored;
   if (!json["fields"].isObject()) return std::nullopt;
   std::optional<ExifInfo_S> fields = FieldsFromJson(json["fields"].toObject());

@@ -8,8 +8,9 @@
 
 // What exiftool made of a photo file, kept in the photo's file record (its text property
 // "exifRead") with the file's stamp, so that an open of the trip takes it instead of running the
-// tool again while the file is unchanged. The text is JSON: "size", "modified", and "fields" (none
-// when the tool could not read the file; "time" left out when it found no shot time).
+// tool again while the file is unchanged. The text is JSON: the file's stamp ("device", "inode",
+// "size", "modified", "changed") and "fields" (none when the tool could not read the file; "time"
+// left out when it found no shot time).
 namespace ExifReadRecord {
 struct Stored_S {
   ExifReadCache::Stamp_S stamp;

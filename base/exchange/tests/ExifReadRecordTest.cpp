@@ -35,7 +35,7 @@ TEST(ExifReadRecordTest, TheTextGivesBackWhatTheToolRead) {
       {"unreadable", std::nullopt},
   };
   for (const Case& c : cases) {
-    const ExifReadRecord::Stored_S stored{{18446744073709551615ULL, -1234567890123456789LL}, c.read};
+    const ExifReadRecord::Stored_S stored{{2049, 18446744073709551614ULL, 18446744073709551615ULL, -1234567890123456789LL, 1234567890123456789LL}, c.read};
     const std::optional<ExifReadRecord::Stored_S> back = ExifReadRecord::FromText(ExifReadRecord::ToText(stored));
     ASSERT_TRUE(back) << c.name;
     EXPECT_EQ(back->stamp, stored.stamp) << c.name;
@@ -51,11 +51,14 @@ TEST(ExifReadRecordTest, TheTextGivesBackWhatTheToolRead) {
 }
 
 TEST(ExifReadRecordTest, TextsItDidNotWriteAreRefused) {
-  for (const char16_t* text : {u"", u"not json", u"[]", u"{\"size\":\"1\",\"modified\":\"2\"}",
-                               u"{\"size\":1,\"modified\":\"2\",\"fields\":null}",
-                               u"{\"size\":\"1\",\"modified\":\"x\",\"fields\":null}",
-                               u"{\"size\":\"1\",\"modified\":\"2\",\"fields\":3}",
-                               u"{\"size\":\"1\",\"modified\":\"2\",\"fields\":{\"time\":\"soon\"}}"}) {
+  const std::u16string stamp = u"\"device\":\"1\",\"inode\":\"2\",\"changed\":\"3\",";
+  for (const std::u16string text : {std::u16string(), std::u16string(u"not json"), std::u16string(u"[]"),
+                                    u"{" + stamp + u"\"size\":\"1\",\"modified\":\"2\"}",
+                                    u"{" + stamp + u"\"size\":1,\"modified\":\"2\",\"fields\":null}",
+                                    u"{" + stamp + u"\"size\":\"1\",\"modified\":\"x\",\"fields\":null}",
+                                    u"{" + stamp + u"\"size\":\"1\",\"modified\":\"2\",\"fields\":3}",
+                                    u"{" + stamp + u"\"size\":\"1\",\"modified\":\"2\",\"fields\":{\"time\":\"soon\"}}",
+                                    std::u16string(u"{\"size\":\"1\",\"modified\":\"2\",\"fields\":null}")}) {
     EXPECT_FALSE(ExifReadRecord::FromText(text)) << QString::fromStdU16String(text).toStdString();
   }
 }
