@@ -25,12 +25,9 @@ void RelabelProjectItems(CPlanProject& project, const std::function<void(const v
   for (const auto& placeMark : project.m_placeMarks) label(placeMark.get(), PlaceMarkItemText(placeMark.get()));
 }
 
-utWString_C NewProjectNamer::Next(const std::function<bool(const utWString_C&)>& taken) {
+utWString_C NewProjectName(const std::function<bool(const utWString_C&)>& taken) {
   const utWString_C base(u"New Project");
   utWString_C name(base);
-  while (taken(name)) {
-    Format(name, u"%s%d", base.GetStr(), m_counter);
-    ++m_counter;
-  }
+  for (int32_t number = 2; taken(name); ++number) Format(name, u"%s%d", base.GetStr(), number);
   return name;
 }

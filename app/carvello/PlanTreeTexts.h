@@ -21,12 +21,6 @@ utWString_C PlaceMarkItemText(CPlaceMark* placeMark);
 void RelabelProjectItems(CPlanProject& project, const std::function<void(const void* object, const utWString_C&)>& label);
 
 // The name of a new project: "New Project" while no listed project bears it, else "New Project"
-// followed by the program-wide counter, which starts at 2 and counts on at every name it tries.
-class NewProjectNamer {
- public:
-  utWString_C Next(const std::function<bool(const utWString_C&)>& taken);
-  int32_t Counter() const { return m_counter; }
-
- private:
-  int32_t m_counter = 2;
-};
+// followed by the lowest number from 2 on that no listed project bears (eight plans give at most
+// "New Project9", however many were made and removed before).
+utWString_C NewProjectName(const std::function<bool(const utWString_C&)>& taken);

@@ -39,13 +39,16 @@ utWString_C ShareFailureText(uint32_t id, int32_t code) {
       text += unit;
     }
   }
+  std::u16string words;
   if (code == CShareAPI::kNoSigning) {
-    text += u'\n';
-    text += SigningFailureText();
+    words = SigningFailureText();
   } else if (const uint32_t reason = ReasonText(code)) {
-    const utWString_C words = LoadLangString(reason);
-    text += u'\n';
-    text.append(words.GetStr(), static_cast<size_t>(words.GetLength()));
+    const utWString_C loaded = LoadLangString(reason);
+    words.assign(loaded.GetStr(), static_cast<size_t>(loaded.GetLength()));
   }
-  return utWString_C(text.c_str());
+  if (words.empty()) return utWString_C(text.c_str());
+  // A code the words explain ("Err:9999") means nothing to the user: the headline and the words.
+  std::u16string headline = text.substr(0, text.find(u'\n'));
+  while (!headline.empty() && headline.back() == u' ') headline.pop_back();
+  return utWString_C((headline + u'\n' + words).c_str());
 }

@@ -141,8 +141,9 @@ bool CSportDB::TakeLock(const utWString_C& databaseFolder) {
   if (!m_lock.heldElsewhere()) return false;
   bool taken = false;
   RunStep([this, &file, &taken] {
+    // The title says in the user's words what is awaited.
     if (m_prompts.showProgress)
-      m_prompts.showProgress(u"Waiting for DB synchronization", kLockWaitSleeps + 1);
+      m_prompts.showProgress(LoadLangString(IDS_WAITING_FOR_WORKSPACE_TITLE).GetStr(), kLockWaitSleeps + 1);
     // What is awaited, so that the window is not a bar alone.
     if (m_prompts.setProgressText) m_prompts.setProgressText(LoadLangString(IDS_WAITING_FOR_WORKSPACE).GetStr());
     int32_t sleeps = 0;
@@ -410,11 +411,13 @@ int32_t CSportDB::DeleteUser(CSportUser* user) {
       std::find_if(m_users.begin(), m_users.end(), [user](const auto& each) { return each.get() == user; });
   if (found == m_users.end()) return 0;
   if (m_activeUser == user) m_activeUser = nullptr;
-  // What pointed at the user finds no owner from now on, as after the next load.
+  // What pointed at the user stays with no owner, also in the store: the user's record identifier
+  // is given to the next record made, and a later user must not take what named this one.
   for (const auto& track : m_tracks)
-    if (track->GetOwner() == user) track->AttachOwner(nullptr);
+    if (track->GetOwner() == user) track->DropOwner();
   for (const auto& item : m_equipment)
     if (item->GetOwner() == user) item->ForgetOwner();
+  user->DropDateRecordOwners();
   if (user->GetRecord() && WorkspaceMgr::Instance().GetActiveProject()) DeletePOI(user->GetRecord());
   m_users.erase(found);
   return 0;

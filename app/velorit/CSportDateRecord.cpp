@@ -80,6 +80,12 @@ bool CSportDateRecord::IsEmpty() const {
          m_diary.IsEmpty();
 }
 
+void CSportDateRecord::DropOwner() {
+  m_owner = nullptr;
+  if (m_record && IsRecordInOpenProject(m_record, m_serial))
+    SportRecordAttrs_C(GetDateRecordFieldDef, m_record).SetInt(kUserIdKey, 0);
+}
+
 void CSportDateRecord::Save() {
   if (IsEmpty()) return;
   if (!m_record || !IsRecordInOpenProject(m_record, m_serial)) {

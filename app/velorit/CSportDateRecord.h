@@ -27,6 +27,9 @@ class CSportDateRecord {
   // (the result is then null: the owner keeps it); otherwise handed back, belonging to nobody.
   static std::unique_ptr<CSportDateRecord> Load(vrkPOI_C* record);
   void Save();
+  // The owner is gone: the stored record names no user any more, so that a later user never
+  // takes it.
+  void DropOwner();
 
   CSportDate GetDate() const { return m_date; }
   CSportUser* GetOwner() const { return m_owner; }

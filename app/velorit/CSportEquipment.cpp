@@ -73,6 +73,11 @@ bool CSportEquipment::GetExpectedLife(int32_t& number, int32_t& unit) const {
   return number > 0;
 }
 
+void CSportEquipment::ForgetOwner() {
+  m_owner = nullptr;
+  SetInt(kUserKey, 0);
+}
+
 void CSportEquipment::SetExpectedLife(int32_t number, int32_t unit) {
   m_lifeNumber = number;
   m_lifeUnit = unit;

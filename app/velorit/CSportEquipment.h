@@ -30,8 +30,9 @@ class CSportEquipment : public CSportValueObj {
 
   CSportUser* GetOwner() const { return m_owner; }
   void SetOwner(CSportUser* owner);
-  // The owner is gone (deleted); the item is kept unsaved like one of an unknown owner.
-  void ForgetOwner() { m_owner = nullptr; }
+  // The owner is gone (deleted); the item is kept unsaved like one of an unknown owner, and its
+  // record names no user any more, so that a later user never takes it.
+  void ForgetOwner();
   utWString_C GetName() const { return m_name; }
   void SetName(const utWString_C& name) { m_name = name; }
   int32_t GetSportType() const { return m_sportType; }

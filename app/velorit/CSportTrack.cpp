@@ -240,6 +240,10 @@ void DropEditBackup(const fs::path& live) {
 // the times of "%d %d" (high and low word) separated by commas, ascending.
 constexpr const char16_t* kPieceStartsKey = u"FieldPieceStarts";
 
+// The span of the logger line an activity was read from.
+constexpr const char16_t* kReadStartKey = u"FieldReadStart";
+constexpr const char16_t* kReadEndKey = u"FieldReadEnd";
+
 utWString_C PieceStartsText(const std::vector<uint64_t>& times) {
   std::u16string text;
   for (uint64_t time : times) {
@@ -647,6 +651,12 @@ vrkProject_C* CSportTrack::ProjectOfTrackFile(const utWString_C& name) {
   return nullptr;
 }
 
+vrkProject_C* CSportTrack::OpenTrackFileProject(const utWString_C& name) {
+  for (const DBFileStru& open : OpenFiles())
+    if (open.name == Str(name)) return open.project;
+  return nullptr;
+}
+
 bool CSportTrack::RegisterTrackFile(std::unique_ptr<vrkProjectFile_C> file, vrkProject_C* project,
                                     const utWString_C& name) {
   const std::u16string key = Str(name);
@@ -841,6 +851,16 @@ void CSportTrack::GetTimeRange(bool local, SportTime& start, SportTime& end) {
   const int64_t shift = ((m_daylight ? 60 : 0) - m_bias) * kTicksPerMinute;
   start = static_cast<SportTime>(static_cast<int64_t>(start) + shift);
   end = static_cast<SportTime>(static_cast<int64_t>(end) + shift);
+}
+
+void CSportTrack::GetReadSpan(SportTime& start, SportTime& end) {
+  if (SportAttrText::ToTime(Text(kReadStartKey), start) && SportAttrText::ToTime(Text(kReadEndKey), end)) return;
+  GetTimeRange(false, start, end);
+}
+
+void CSportTrack::SetReadSpan(SportTime start, SportTime end) {
+  SetText(kReadStartKey, SportAttrText::FromTime(start));
+  SetText(kReadEndKey, SportAttrText::FromTime(end));
 }
 
 CSportDate CSportTrack::GetStartDate(bool local) {
@@ -1080,6 +1100,9 @@ CSportTrack* CSportTrack::CreateSibling(vrkLine_C* line, const std::vector<CSpor
   utWString_C zone;
   if (GetTimeZone(bias, daylight, zone)) track->SetTimeZone(bias, daylight, zone);
   track->SetEquipment(equipment);
+  SportTime readStart = 0, readEnd = 0;
+  GetReadSpan(readStart, readEnd);
+  track->SetReadSpan(readStart, readEnd);
   return track;
 }
 
@@ -1195,6 +1218,15 @@ CSportTrack* CSportTrack::Merge(const std::vector<CSportTrack*>& tracks, const u
     DeleteLine(line, false);
     return nullptr;
   }
+  SportTime readStart = 0, readEnd = 0;
+  merged->GetReadSpan(readStart, readEnd);
+  for (CSportTrack* track : sources) {
+    SportTime start = 0, end = 0;
+    track->GetReadSpan(start, end);
+    readStart = std::min(readStart, start);
+    readEnd = std::max(readEnd, end);
+  }
+  merged->SetReadSpan(readStart, readEnd);
   merged->Rename(name.IsEmpty() ? first->GetTrackName() : name);
   merged->SetText(kPieceStartsKey, PieceStartsText(pieceStarts));
   merged->UpdateStatistics();
@@ -1219,6 +1251,12 @@ void CSportTrack::SetOwner(int32_t userId) {
 void CSportTrack::AttachOwner(CSportUser* owner) {
   m_owner = owner;
   if (owner) m_ownerId = owner->GetID();
+}
+
+void CSportTrack::DropOwner() {
+  m_owner = nullptr;
+  m_ownerId = 0;
+  SetText(u"FieldUserID", SportAttrText::FromInt(0));
 }
 
 double CSportTrack::GetCalories() const {

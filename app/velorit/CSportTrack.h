@@ -88,6 +88,8 @@ class CSportTrack : public CSportObj {
   void SetOwner(int32_t userId);
   // The owner found for a loaded track.
   void AttachOwner(CSportUser* owner);
+  // The track names no user any more, also in its record: a later user never takes it.
+  void DropOwner();
   // Kcal of the track for its owner's weight; 0 without owner.
   double GetCalories() const;
 
@@ -144,6 +146,11 @@ class CSportTrack : public CSportObj {
 
   // Start and end; local shifts both by the track's time zone.
   void GetTimeRange(bool local, SportTime& start, SportTime& end);
+  // The UTC times of the first and last point of the logger line the activity was read from; they
+  // stay when the activity is edited (drift points removed, cut, split). An activity stored
+  // without them gives its own time range.
+  void GetReadSpan(SportTime& start, SportTime& end);
+  void SetReadSpan(SportTime start, SportTime end);
   CSportDate GetStartDate(bool local);
   // False (bias 0, no daylight saving, empty name) when the track has no time zone.
   bool GetTimeZone(int32_t& bias, bool& daylight, utWString_C& name);
@@ -236,6 +243,8 @@ class CSportTrack : public CSportObj {
   // The project of the track file of that name, opened when an activity is stored in it; null
   // when no activity is.
   static vrkProject_C* ProjectOfTrackFile(const utWString_C& name);
+  // The open project of the track file of that name (a read's stays open); null when none is.
+  static vrkProject_C* OpenTrackFileProject(const utWString_C& name);
   // Lets go of the geometry line (its line-to-activity entry too), before the line is deleted.
   void ForgetGeometry();
   // Renames the index line to the deleted-track name and forgets both lines.

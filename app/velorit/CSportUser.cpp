@@ -11,6 +11,7 @@
 #include "velorit/CSportTrackFilter.h"
 #include "FolderUtils.h"
 #include "ParamLogTrackBuilder.h"
+#include "SportPointTable.h"
 #include "velorit/SportAttributes.h"
 #include "velorit/SportToday.h"
 #include "velorit/SpreadsheetExport.h"
@@ -123,11 +124,18 @@ void CSportUser::RemoveTrack(CSportTrack* track) {
   if (found != m_tracks.end()) m_tracks.erase(found);
 }
 
-bool CSportUser::HasTrackDuring(SportTime start, SportTime end) const {
-  return std::any_of(m_tracks.begin(), m_tracks.end(), [&](CSportTrack* track) {
-    SportTime s = 0, e = 0;
-    track->GetTimeRange(false, s, e);
-    return s <= end && start <= e;
+bool CSportUser::HoldsPointTimes(const std::vector<SportTime>& times) {
+  if (times.empty()) return false;
+  const auto [first, last] = std::minmax_element(times.begin(), times.end());
+  std::vector<std::pair<SportTime, SportTime>> spans;
+  for (CSportTrack* track : m_tracks) {
+    SportTime start = 0, end = 0;
+    track->GetReadSpan(start, end);
+    if (start <= *last && *first <= end) spans.emplace_back(start, end);
+  }
+  return std::all_of(times.begin(), times.end(), [&](SportTime time) {
+    return std::any_of(spans.begin(), spans.end(),
+                       [time](const auto& span) { return span.first <= time && time <= span.second; });
   });
 }
 
@@ -180,6 +188,14 @@ bool StartTime(vrkLine_C* line, uint32_t& high, uint32_t& low) {
   return vrkLine::GetStartTime(line, high, low);
 }
 
+// The log times of the line's points that have one.
+std::vector<SportTime> PointTimes(const vrkLine_C* line) {
+  std::vector<SportTime> times;
+  for (const SportTrackPoint_S& point : ReadTrackPoints(line))
+    if (point.hasLog) times.push_back(point.time);
+  return times;
+}
+
 }  // namespace
 
 std::optional<CSportUser::TrackFileFolders_S> CSportUser::TrackFileFolders() {
@@ -225,13 +241,17 @@ int32_t CSportUser::ReadDeviceLog(const std::optional<TrackFileFolders_S>& folde
     return kLoggerFailed;
   }
   file->Save();
-  std::vector<vrkLine_C*> made;
-  for (utListNode_S* pos = read.GetHeadPosition(); pos;) made.push_back(utList_C<vrkLine_C*>::GetNext(pos));
+  // The new lines are the read's own until they are handed over: their times are read here.
+  std::vector<std::pair<vrkLine_C*, std::vector<SportTime>>> made;
+  for (utListNode_S* pos = read.GetHeadPosition(); pos;) {
+    vrkLine_C* line = utList_C<vrkLine_C*>::GetNext(pos);
+    made.emplace_back(line, PointTimes(line));
+  }
   auto madeFile = std::make_shared<std::unique_ptr<vrkProjectFile_C>>(std::move(file));
   // The user's tracks are the interface thread's: the new lines are compared with them there.
-  const auto join = [this, &lines, made, madeFile, project, name = projectName] {
-    for (vrkLine_C* line : made)
-      if (!HasTrackDuring(LineTime(StartTime, line), LineTime(EndTime, line))) lines.AddTail(line);
+  const auto join = [this, &lines, made = std::move(made), madeFile, project, name = projectName] {
+    for (const auto& [line, times] : made)
+      if (!HoldsPointTimes(times)) lines.AddTail(line);
     CSportTrack::RegisterTrackFile(std::move(*madeFile), project, name);
   };
   if (handOver) {
@@ -277,6 +297,7 @@ CSportTrack* CSportUser::CreateTrackFromLine(vrkLine_C* line, const utWString_C&
   track->SetTrackFile(trackFile);
   track->SetOwner(m_id);
   track->SetTrackLineName(utWString_C(name ? name : u""));
+  track->SetReadSpan(LineTime(StartTime, line), LineTime(EndTime, line));
   AddTrack(track);
   int32_t bias = 0;
   bool daylight = false;
@@ -430,6 +451,10 @@ CSportDateRecord* CSportUser::GetDateRecord(const CSportDate& date) {
 void CSportUser::FileDateRecord(std::unique_ptr<CSportDateRecord> record) {
   const int32_t day = record->GetDate().GetDayNumber();
   m_dateRecords[day] = std::move(record);
+}
+
+void CSportUser::DropDateRecordOwners() {
+  for (auto& [day, record] : m_dateRecords) record->DropOwner();
 }
 
 void CSportUser::CarryWeightsForward() {

@@ -100,9 +100,11 @@ class CSportUser : public CSportObj {
   // Tracks.
   void AddTrack(CSportTrack* track);
   void RemoveTrack(CSportTrack* track);
-  // Whether a track's time range shares a moment with start..end (both ends included): a ride read
-  // again is known also after its activity was edited (drift points removed, cut).
-  bool HasTrackDuring(SportTime start, SportTime end) const;
+  // Whether every point time lies in the read span of one of the user's tracks: a line read again
+  // is known also after its activity was edited (drift points removed, cut, split), while a line
+  // that holds a point no activity was read with (the logger recorded on into the same track) is
+  // new. False without any time.
+  bool HoldsPointTimes(const std::vector<SportTime>& times);
   void SortTracks();
   // Every track by start time, the order of QueryTracks; valid until a track is added or removed.
   const std::vector<CSportTrack*>& GetSortedTracks();
@@ -125,6 +127,8 @@ class CSportUser : public CSportObj {
   CSportDateRecord* GetDateRecord(const CSportDate& date);
   // Takes a loaded record, replacing the one filed for its day.
   void FileDateRecord(std::unique_ptr<CSportDateRecord> record);
+  // The user goes: the stored daily records name no user any more.
+  void DropDateRecordOwners();
   void CarryWeightsForward();
 
   // Equipment, by record identifier.

@@ -25,6 +25,9 @@ enum VeloritStringId : uint32_t {
   IDS_CLEARING_LOG = 398,
   IDS_STORAGE_EMPTY = 406,
   IDS_LOG_KEPT_UNSAVED = 23480,
+  IDS_LOG_KEPT_NOT_IMPORTED = 23481,
+  IDS_CLEAR_READ_LOG_ASK = 23482,
+  IDS_CLEAR_LOGGER_ASK = 23483,
   // The area map's warning when a background image cannot be loaded (AreaMapWnd_V.h).
   IDS_OPEN_IMAGE_FAILED = 2000,
   IDS_OPEN_IMAGE_ERROR = 2001,
@@ -33,6 +36,10 @@ enum VeloritStringId : uint32_t {
   IDS_EXPORT_LEFT_OUT = 2003,
   // The start's wait for the workspace lock of another Velorit.
   IDS_WAITING_FOR_WORKSPACE = 2004,
+  IDS_WAITING_FOR_WORKSPACE_TITLE = 2037,
+  // The start ended without a first user.
+  IDS_NO_FIRST_USER = 2038,
+  IDS_EXIT_SAVE_FAILED_IN = 2039,
   // The spreadsheet export's messages.
   IDS_SHEET_CELL_OUTSIDE = 2005,
   IDS_SHEET_NOT_CREATED = 2006,

@@ -10,9 +10,9 @@ void NameTripWork(UnsavedWorkPrompts_S& prompts) {
   };
   const auto text = [](uint32_t id) { return ToText(LoadLangString(id)); };
   prompts.records = {
-      {u"POI", u"Place Mark", -1, text(IDS_PLACEMARK_NOUN), text(IDS_PLACEMARKS_NOUN), {}, {}},
-      {u"Line", {}, -1, text(IDS_TRACK_NOUN), text(IDS_TRACKS_NOUN), {}, {}},
-      {u"FileD", {}, vrkMediaKind::kPhoto, text(IDS_PHOTO_NOUN), text(IDS_PHOTOS_NOUN), {}, {}},
-      {u"FileD", {}, vrkMediaKind::kOtherMedia, text(IDS_MEDIA_FILE_NOUN), text(IDS_MEDIA_FILES_NOUN), {}, {}},
+      {u"POI", u"Place Mark", -1, text(IDS_PLACEMARK_NOUN), text(IDS_PLACEMARKS_NOUN), {}, {}, {}},
+      {u"Line", {}, -1, text(IDS_TRACK_NOUN), text(IDS_TRACKS_NOUN), {}, {}, {}},
+      {u"FileD", {}, vrkMediaKind::kPhoto, text(IDS_PHOTO_NOUN), text(IDS_PHOTOS_NOUN), {}, {}, {}},
+      {u"FileD", {}, vrkMediaKind::kOtherMedia, text(IDS_MEDIA_FILE_NOUN), text(IDS_MEDIA_FILES_NOUN), {}, {}, {}},
   };
 }

@@ -190,11 +190,39 @@ uint64_t Owned(const Records& records, const Key& key) {
   return found == records.owned.end() ? 0 : found->second;
 }
 
+// The lines of a project database by name: own row, type and the rows that belong to them.
+std::map<std::u16string, std::vector<uint64_t>> LinesByName(const Records& records) {
+  std::map<std::u16string, std::vector<uint64_t>> lines;
+  for (const auto& [key, record] : records.named)
+    if (key.first == kVrkLine)
+      lines[record.name].insert(lines[record.name].end(),
+                                {record.digest, static_cast<uint64_t>(record.type), Owned(records, key)});
+  return lines;
+}
+
+// The names of the lines that the folder's database adds, changes or removes; none when either
+// database cannot be read (then every record naming the folder counts as changed).
+std::optional<std::set<std::u16string>> ChangedLines(const ChangedFolder_S& folder) {
+  if (folder.database.empty()) return std::nullopt;
+  const std::optional<Records> now = ReadDatabase(folder.database, false);
+  const std::optional<Records> before = ReadDatabase(folder.storedDatabase, true);
+  if (!now || !before) return std::nullopt;
+  const auto nowLines = LinesByName(*now), beforeLines = LinesByName(*before);
+  std::set<std::u16string> changed;
+  for (const auto& [name, digest] : nowLines) {
+    const auto stored = beforeLines.find(name);
+    if (stored == beforeLines.end() || stored->second != digest) changed.insert(name);
+  }
+  for (const auto& [name, digest] : beforeLines)
+    if (!nowLines.count(name)) changed.insert(name);
+  return changed;
+}
+
 }  // namespace
 
 std::optional<ProjectRecordChanges_S> CompareProjectRecords(const fs::path& database, const fs::path& storedDatabase,
                                                             std::span<const RecordNoun_S> nouns,
-                                                            std::span<const std::u16string> changedFolders) {
+                                                            std::span<const ChangedFolder_S> changedFolders) {
   const std::optional<Records> now = ReadDatabase(database, false);
   const std::optional<Records> before = ReadDatabase(storedDatabase, true);
   if (!now || !before) return std::nullopt;
@@ -234,12 +262,20 @@ std::optional<ProjectRecordChanges_S> CompareProjectRecords(const fs::path& data
   }
   for (const auto& [key, record] : before->named)
     if (!now->named.count(key) && !removedAs(*before, key, record)) note(*before, key, record, &RecordChanges_S::removed);
-  // A record whose folder beside the project changed is changed too.
+  // A record whose folder beside the project changed is changed too, when its own line there
+  // differs (or it names no line, or the folder's lines cannot be compared).
+  // Each folder's lines are compared once, when a record asks for them.
+  std::map<std::u16string, std::optional<std::set<std::u16string>>> folderLines;
   for (const auto& [key, record] : now->named) {
     const RecordNoun_S* noun = NounOf(nouns, *now, key, record);
     if (!noun || noted.count(key) || removedAs(*now, key, record)) continue;
-    const std::u16string folder = ValueOf(*now, key, noun->folderValue);
-    if (!folder.empty() && std::find(changedFolders.begin(), changedFolders.end(), folder) != changedFolders.end())
+    const std::u16string name = ValueOf(*now, key, noun->folderValue);
+    const auto folder = std::find_if(changedFolders.begin(), changedFolders.end(),
+                                     [&](const ChangedFolder_S& each) { return !name.empty() && each.name == name; });
+    if (folder == changedFolders.end()) continue;
+    const std::u16string line = ValueOf(*now, key, noun->lineValue);
+    if (!line.empty() && !folderLines.count(name)) folderLines[name] = ChangedLines(*folder);
+    if (line.empty() || !folderLines[name] || folderLines[name]->count(line))
       note(*now, key, record, &RecordChanges_S::changed);
   }
   for (size_t i = 0; i < nouns.size(); ++i) {

@@ -20,6 +20,17 @@ struct RecordNoun_S {
   // The value definition whose text names the record's folder beside the project (Velorit's track
   // file; empty: none): a change in that folder changes the record.
   std::u16string folderValue;
+  // The value definition whose text names the record's line in its folder's project database
+  // (Velorit's "FieldTrackName"; empty: none): with it, a changed folder changes only the records
+  // whose line there differs.
+  std::u16string lineValue;
+};
+
+// A folder beside the project whose files differ, with its project database in the copy and
+// stored (both empty when its database is not among the changed files).
+struct ChangedFolder_S {
+  std::u16string name;
+  std::filesystem::path database, storedDatabase;
 };
 
 // The records of one noun that one project database adds, changes or removes against another, by
@@ -38,9 +49,10 @@ struct ProjectRecordChanges_S {
 
 // Compares the records of two project databases, row by row: a record counts as changed when its
 // own row or a row that belongs to it (its points, properties, values, links and style) differs,
-// or when it names one of the changed folders beside the project (RecordNoun_S::folderValue). A
+// or when it names one of the changed folders beside the project (RecordNoun_S::folderValue) and,
+// for a noun with RecordNoun_S::lineValue, its line in that folder's database differs. A
 // stored database that is not there counts as empty; nothing when either cannot be read.
 std::optional<ProjectRecordChanges_S> CompareProjectRecords(const std::filesystem::path& database,
                                                             const std::filesystem::path& storedDatabase,
                                                             std::span<const RecordNoun_S> nouns,
-                                                            std::span<const std::u16string> changedFolders = {});
+                                                            std::span<const ChangedFolder_S> changedFolders = {});

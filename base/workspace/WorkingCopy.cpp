@@ -366,14 +366,21 @@ UnsavedWork_S Describe(const Recovery& recovery, const fs::path& copyFolder, con
   work.database = recovery.databaseChanged;
   for (const FileCopyPair& file : recovery.projectFiles)
     if (file.from.filename() != kProjectDatabaseFile) work.projectFiles.push_back(PathText(file.from.filename()));
+  std::vector<ChangedFolder_S> folders;
   for (const FileCopyPair& file : recovery.companions) {
     const fs::path inside = file.from.lexically_relative(copyFolder);
     const fs::path folder = inside.empty() ? file.from.parent_path().filename() : *inside.begin();
     Note(work.changedCompanions, work.addedCompanions, folder, file.target.parent_path());
+    const std::u16string name = PathText(folder);
+    auto changed = std::find_if(folders.begin(), folders.end(), [&](const auto& each) { return each.name == name; });
+    if (changed == folders.end()) changed = folders.insert(folders.end(), {name, {}, {}});
+    // The folder's lines are compared when its project database is among the changed files.
+    if (file.from.filename() == kProjectDatabaseFile && file.from.parent_path().filename() == folder) {
+      changed->database = file.from;
+      changed->storedDatabase = file.target;
+    }
   }
   if (work.database || !recovery.companions.empty()) {
-    std::vector<std::u16string> folders = work.changedCompanions;
-    folders.insert(folders.end(), work.addedCompanions.begin(), work.addedCompanions.end());
     const std::optional<ProjectRecordChanges_S> records = CompareProjectRecords(
         copyFolder / kProjectDatabaseFile, storedFolder / kProjectDatabaseFile, nouns, folders);
     work.records = records ? records->named : std::vector<RecordChanges_S>();

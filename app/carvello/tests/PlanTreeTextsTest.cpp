@@ -12,20 +12,25 @@ namespace {
 
 std::u16string Str(const utWString_C& text) { return std::u16string(text.GetStr(), text.GetLength()); }
 
-TEST(NewProjectNamer, TakenNamesGetTheCounterWhichCountsOn) {
-  NewProjectNamer namer;
-  std::set<std::u16string> taken;
-  auto isTaken = [&taken](const utWString_C& name) { return taken.count(Str(name)) > 0; };
-  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project");
-  taken = {u"New Project"};
-  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project2");
-  taken = {u"New Project", u"New Project2"};
-  EXPECT_EQ(namer.Counter(), 3);
-  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project3");
-  taken = {u"New Project2"};
-  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project") << "the plain name once it is free";
-  taken = {u"New Project", u"New Project4"};
-  EXPECT_EQ(Str(namer.Next(isTaken)), u"New Project5") << "the counter never goes back";
+TEST(NewProjectName, TakesTheLowestFreeNumber) {
+  struct Case {
+    const char* name;
+    std::set<std::u16string> taken;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {"none taken", {}, u"New Project"},
+      {"plain taken", {u"New Project"}, u"New Project2"},
+      {"two taken", {u"New Project", u"New Project2"}, u"New Project3"},
+      {"plain free again", {u"New Project2"}, u"New Project"},
+      {"a gap", {u"New Project", u"New Project2", u"New Project4"}, u"New Project3"},
+      {"numbers of removed plans", {u"New Project", u"New Project10"}, u"New Project2"},
+  };
+  for (const Case& c : cases) {
+    const auto isTaken = [&c](const utWString_C& name) { return c.taken.count(Str(name)) > 0; };
+    EXPECT_EQ(Str(NewProjectName(isTaken)), c.expected) << c.name;
+    EXPECT_EQ(Str(NewProjectName(isTaken)), c.expected) << c.name << ": asked again";
+  }
 }
 
 using PlanTreeTextsTest = PlanFixture;

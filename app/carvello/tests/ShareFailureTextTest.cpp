@@ -23,16 +23,16 @@ TEST_F(ShareFailureTextTest, TheCodeStaysAndTheReasonIsSaidInWords) {
   };
   const Case cases[] = {
       {IDS_SHARE_LOGIN_FAILED, CShareAPI::kNoConnection,
-       u"Login failed! \n Err:9999\nThere is no connection to the sharing server."},
+       u"Login failed!\nThere is no connection to the sharing server."},
       {IDS_SHARE_LOGIN_FAILED, CShareAPI::kPortalRefused,
-       u"Login failed! \n Err:101\nThe sharing server refused the request."},
+       u"Login failed!\nThe sharing server refused the request."},
       {IDS_SHARE_UPLOAD_FAILED, CShareAPI::kBadReply,
-       u"Failed to upload project! \n Err:3\nThe sharing server failed or sent an answer that could not be "
+       u"Failed to upload project!\nThe sharing server failed or sent an answer that could not be "
        u"read."},
       {IDS_SHARE_REMOVE_FAILED, CShareAPI::kNotLoggedIn,
-       u"Failed to remove project! \n Err:200\nYou are not logged in."},
+       u"Failed to remove project!\nYou are not logged in."},
       {IDS_SHARE_LIST_FAILED, CShareAPI::kMissingArgument,
-       u"Failed to get project list! \n Err:2\nA required field is empty."},
+       u"Failed to get project list!\nA required field is empty."},
       // A code of no known meaning keeps the bare text.
       {IDS_SHARE_LIST_FAILED, 77, u"Failed to get project list! \n Err:77"},
   };

@@ -491,7 +491,7 @@ TEST_F(CSportDBTest, SecondProgramGivesUpAfterTheWait) {
   EXPECT_EQ(exitCodes, std::vector<int32_t>{0}) << "a clean end";
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], u"Waiting for DB synchronization");
+  EXPECT_EQ(shown[0], u"Waiting for the other Velorit to close");
   // The window says what it waits for.
   ASSERT_EQ(progressTexts.size(), 1u);
   EXPECT_NE(progressTexts[0].first.find(u"Another Velorit is using this workspace"), std::u16string::npos);
@@ -591,7 +591,7 @@ TEST_F(CSportDBTest, TwoProcessesOneWaitsTheOtherWorks) {
   };
   EXPECT_EQ(OpenWs(), 0);
   EXPECT_GE(sleeps, 1) << "the second program waited";
-  EXPECT_EQ(shown.front(), u"Waiting for DB synchronization");
+  EXPECT_EQ(shown.front(), u"Waiting for the other Velorit to close");
   EXPECT_EQ(quits, 0);
   std::ifstream result(Ws() / "child-opened");
   int childResult = -1;

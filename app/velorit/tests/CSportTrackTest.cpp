@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,8 +37,11 @@
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
+#include "vrkObjDB.h"
+#include "vrkObjStore.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
+#include "vrkSQLiteDB.h"
 #include "vrkTypeDef.h"
 #include "vrkWayPointOps.h"
 
@@ -1036,6 +1040,27 @@ TEST_F(CSportTrackEditTest, AnEditOnAFullDiskIsToldWithItsReasonAndTheSummaryAgr
   CSportTrack* stored = tracks.GetHead();
   EXPECT_EQ(stored->GetPointCount(), 100);
   EXPECT_NEAR(stored->GetTotalDistance(), before, 1e-6);
+}
+
+// A track file the disk has no room for: the save says how much room it needs, and where.
+TEST_F(CSportTrackEditTest, AFullDiskIsToldWithTheRoomTheSaveNeeds) {
+  Activity("TrackFile_4", u"Roomy", HillRide());
+  ASSERT_EQ(db.SaveAll(), 0);
+  vrkSQLiteDB_C* connection = projects["TrackFile_4"]->GetStore()->GetDB()->GetConnection();
+  // The file may not grow beyond the pages it has: SQLite's full disk.
+  ASSERT_TRUE(connection->Execute(u"PRAGMA max_page_count = 1;"));
+  Activity("TrackFile_4", u"More", HillRide(3600.0));
+  EXPECT_NE(db.SaveAll(), 0);
+  ASSERT_TRUE(connection->Execute(u"PRAGMA max_page_count = 1073741823;"));
+  const SportSaveFailure_S failure = db.GetSaveFailure();
+  ASSERT_TRUE(failure.Failed());
+  const fs::path file(Str(failure.file));
+  const double megabytes = std::ceil(static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0) * 10.0) / 10.0;
+  char need[64];
+  std::snprintf(need, sizeof need, "database or disk is full: saving it needs about %.1f MB free", megabytes);
+  const std::string reason = fs::path(Str(failure.reason)).string();
+  EXPECT_EQ(reason.find(need), 0u) << reason;
+  EXPECT_NE(reason.find(file.parent_path().string()), std::string::npos) << reason;
 }
 
 // After a full disk rolled the track file back, the run opens it again as the working copy last

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "velorit/CSportDateRecord.h"
+#include "velorit/CSportEquipment.h"
 #include "velorit/CSportTrackFilter.h"
 #include "velorit/tests/SportUserFixture.h"
 #include "utList.h"
@@ -124,25 +126,56 @@ TEST_F(CSportUserTest, TracksLoadWithTheirOwnerAndAreQueried) {
   }
   EXPECT_TRUE(user->HasTrackOnDay(CSportDate(2024, 3, 1)));
   EXPECT_FALSE(user->HasTrackOnDay(CSportDate(2024, 3, 2)));
-  // "March start" runs an hour from midnight. A ride read again after its activity was edited (drift
-  // points removed, cut) shares part of its time with it.
+  // "March start" runs an hour from midnight; stored without a read span, its own times stand for it.
   const SportTime start = DateToFileTime(CSportDate(2024, 3, 1));
   const SportTime end = start + int64_t{3600} * 10000000;
   const SportTime minute = int64_t{60} * 10000000;
-  struct During {
+  struct Held {
     const char* name;
-    SportTime from;
-    SportTime to;
-    bool found;
+    std::vector<SportTime> times;
+    bool held;
   };
-  const During spans[] = {
-      {"the same times", start, end, true},
-      {"a ride the activity was cut out of", start - minute, end + minute, true},
-      {"the part of an activity the edit kept", start + minute, end - minute, true},
-      {"a ride that begins before and ends within", start - minute, start + minute, true},
-      {"a ride before it", start - 2 * minute, start - minute, false},
-      {"a ride after it", end + minute, end + 2 * minute, false},
+  const Held lines[] = {
+      {"the same times", {start, start + minute, end}, true},
+      {"the part of an activity the edit kept", {start + minute, end - minute}, true},
+      {"a ride recorded on after it", {start, end, end + minute}, false},
+      {"a ride that begins before and ends within", {start - minute, start + minute}, false},
+      {"a ride before it", {start - 2 * minute, start - minute}, false},
+      {"a ride after it", {end + minute, end + 2 * minute}, false},
+      {"no time", {}, false},
   };
-  for (const During& span : spans)
-    EXPECT_EQ(user->HasTrackDuring(span.from, span.to), span.found) << span.name;
+  for (const Held& line : lines) EXPECT_EQ(user->HoldsPointTimes(line.times), line.held) << line.name;
+  // An activity cut after it was read keeps the span of its logger line.
+  CSportTrack* marchStart = nullptr;
+  for (CSportTrack* track : user->GetSortedTracks())
+    if (Str(track->GetTrackName()) == u"March start") marchStart = track;
+  ASSERT_NE(marchStart, nullptr);
+  marchStart->SetReadSpan(start - minute, end + minute);
+  EXPECT_TRUE(user->HoldsPointTimes({start - minute, start, end, end + minute}));
+  EXPECT_FALSE(user->HoldsPointTimes({start - minute, end + 2 * minute}));
+}
+
+TEST_F(CSportUserTest, ARemovedUsersRecordsGoToNoLaterUser) {
+  StoreTrack(u"Morning", CSportDate(2024, 3, 1), 20);
+  StoreTrack(u"Evening", CSportDate(2024, 3, 2), 30);
+  CSportEquipment* bike = user->CreateEquipment();
+  ASSERT_NE(bike, nullptr);
+  bike->SetName(utWString_C(u"Bike"));
+  user->GetDateRecord(CSportDate(2024, 3, 1))->SetWeight(70.0);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  ASSERT_EQ(user->GetTrackCount(), 2);
+  ASSERT_EQ(db.DeleteUser(user), 0);
+  user = nullptr;
+  ASSERT_EQ(SaveAndReopen(), 0);
+  EXPECT_EQ(db.GetUserCount(), 0);
+  // The next user's record may take the removed one's identifier.
+  ASSERT_NE(db.NewUser(utWString_C(u"Bert"), true), nullptr);
+  ASSERT_EQ(SaveAndReopen(), 0);
+  CSportUser* bert = db.GetActiveUser();
+  ASSERT_NE(bert, nullptr);
+  EXPECT_EQ(bert->GetTrackCount(), 0);
+  utList_C<CSportEquipment*> items;
+  EXPECT_EQ(bert->GetEquipments(items, CSportObj::kAllSportTypes), 0);
+  double weight = 0.0;
+  EXPECT_FALSE(bert->GetDateRecord(CSportDate(2024, 3, 1))->GetWeight(weight));
 }

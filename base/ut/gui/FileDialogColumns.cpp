@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "FileDialogFolder.h"
+
 void FitFileDialogColumns(QFileDialog& dialog) {
   auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   if (!details) return;
@@ -11,9 +13,18 @@ void FitFileDialogColumns(QFileDialog& dialog) {
     details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
-QStringList AskOpenFileNames(QWidget* parent, const QString& folder, const QString& filter) {
-  QFileDialog dialog(parent, QString(), folder, filter);
+QStringList AskOpenFileNames(QWidget* parent, const QString& kind, const QString& filter) {
+  QFileDialog dialog(parent, QString(), FileDialogFolder(kind), filter);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   FitFileDialogColumns(dialog);
-  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  RememberFileDialogFolder(kind, files.value(0));
+  return files;
+}
+
+QString AskExistingFolder(QWidget* parent, const QString& title, const QString& kind) {
+  const QString folder = QFileDialog::getExistingDirectory(parent, title, FileDialogFolder(kind));
+  RememberFileDialogFolder(kind, folder);
+  return folder;
 }

@@ -112,13 +112,15 @@ bool MayReplace(QWidget* dialog, const QString& title, const QFileInfo& file) {
                      XMB::kYesNo | XMB::kIconExclamation | XMB::kDefaultButton2) == XMB::kIdYes;
 }
 
-QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested) {
+QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested, const QString& kind) {
   TypedNameDialog dialog(parent, qtFilters);
-  dialog.setDirectory(FileDialogFolder());
+  dialog.setDirectory(FileDialogFolder(kind));
   if (!suggested.isEmpty()) dialog.selectFile(suggested);
   FitFileDialogColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.Path();
+  const QString path = dialog.Path();
+  RememberFileDialogFolder(kind, path);
+  return path;
 }
 
 }  // namespace SaveFileDialog

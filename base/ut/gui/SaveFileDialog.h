@@ -18,9 +18,10 @@ QString QtFilter(const QString& filter);
 // The file a typed name stands for: the folder, the Qt filters the dialog offers and the one chosen;
 // a typed folder (an existing one, or any ending in "/") as it is.
 QString TypedPath(const QString& folder, const QString& typed, const QString& qtFilters, const QString& chosenFilter);
-// Asks for a file to write through Qt filters, starting with the suggested name: the folder must
-// exist and an existing file is replaced only after the user agreed. Empty after Cancel.
-QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested = QString());
+// Asks for a file to write through Qt filters, starting with the suggested name in the last folder
+// of the dialogs of that kind (FileDialogFolder): the folder must exist and an existing file is
+// replaced only after the user agreed. Empty after Cancel.
+QString Ask(QWidget* parent, const QString& qtFilters, const QString& suggested, const QString& kind);
 
 // The text of a widget dialog's name line as typed, quotes and all (Qt's own reading takes quotes
 // as a list of names); empty when the dialog has no such line.

@@ -31,16 +31,21 @@ QString ClientHandler::LoadErrorText(const QString& address, int code, std::opti
   }
   std::u16string escaped;
   vrkPageEscape::AppendHtmlText(escaped, reinterpret_cast<const char16_t*>(address.utf16()));
-  QString limit;
+  const QString failed = QStringLiteral("Load of URL ") + QString::fromStdU16String(escaped) +
+                         QStringLiteral("failed with error code ") + QString::number(code) + u'.';
+  // Under a file size limit the limit is what the user can act on: it comes first, the engine's
+  // code last.
   if (fileSizeLimit)
-    limit = QStringLiteral("<p>%1: this program runs under a file size limit of %2 bytes (ulimit -f), which the page "
-                           "engine's own buffers count against, so it cannot load its pages. Start the program "
-                           "without the limit.</p>")
-                .arg(QString::fromStdString(std::make_error_code(std::errc::file_too_large).message()))
-                .arg(*fileSizeLimit);
-  return head + QStringLiteral("<title>Load Failed</title></head><body><h1>Load Failed</h1><h2>Load of URL ") +
-         QString::fromStdU16String(escaped) + QStringLiteral("failed with error code ") + QString::number(code) +
-         QStringLiteral(".</h2>") + limit + QStringLiteral("</body></html>");
+    return head +
+           QStringLiteral("<title>Page not shown</title></head><body><h1>The page cannot be shown</h1><h2>%1: this "
+                          "program runs under a file size limit of %2 bytes (ulimit -f), which the page engine's own "
+                          "buffers count against, so it cannot load its pages. Start the program without the "
+                          "limit.</h2><p>%3</p></body></html>")
+               .arg(QString::fromStdString(std::make_error_code(std::errc::file_too_large).message()))
+               .arg(*fileSizeLimit)
+               .arg(failed);
+  return head + QStringLiteral("<title>Load Failed</title></head><body><h1>Load Failed</h1><h2>") + failed +
+         QStringLiteral("</h2></body></html>");
 }
 
 void ClientHandler::OnLoadError(const QUrl& url, int code) {

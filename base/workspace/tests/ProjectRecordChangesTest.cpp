@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 constexpr const char16_t* kGone = u"___gone___";
 
 const std::vector<RecordNoun_S> kNouns = {
-    {u"POI", u"Place Mark", -1, u"placemark", u"placemarks", {}, {}},
-    {u"Line", {}, -1, u"route", u"routes", kGone, {}},
-    {u"FileD", {}, 5, u"photo", u"photos", {}, {}},
+    {u"POI", u"Place Mark", -1, u"placemark", u"placemarks", {}, {}, {}},
+    {u"Line", {}, -1, u"route", u"routes", kGone, {}, {}},
+    {u"FileD", {}, 5, u"photo", u"photos", {}, {}, {}},
 };
 
 // The first live record of the table with that name.
@@ -67,6 +67,15 @@ void MakeStored(const fs::path& file) {
     AddPoint(project, line, 11.1);
   }
   ASSERT_NE(project.GetStore()->CreateTagD(kVrkFileD, u"p1.jpg", u"/photos/p1.jpg", 5, u""), nullptr);
+  ASSERT_TRUE(project.Save());
+}
+
+// A copy of the stored file under the name, edited and saved.
+void EditedCopy(const fs::path& stored, const fs::path& copy, const std::function<void(vrkProject_C&)>& edit) {
+  fs::copy_file(stored, copy);
+  vrkProject_C project(nullptr);
+  ASSERT_TRUE(project.Open(copy.u16string().c_str()));
+  edit(project);
   ASSERT_TRUE(project.Save());
 }
 
@@ -121,13 +130,8 @@ TEST_F(ProjectRecordChangesTest, EachEditIsNamedByItsRecord) {
   MakeStored(stored);
   for (const Case& c : cases) {
     const fs::path copy = tempPath() / (std::string(c.name) + ".poi");
-    fs::copy_file(stored, copy);
-    {
-      vrkProject_C project(nullptr);
-      ASSERT_TRUE(project.Open(copy.u16string().c_str())) << c.name;
-      c.edit(project);
-      ASSERT_TRUE(project.Save()) << c.name;
-    }
+    SCOPED_TRACE(c.name);
+    EditedCopy(stored, copy, c.edit);
     const std::optional<ProjectRecordChanges_S> changes = CompareProjectRecords(copy, stored, kNouns);
     ASSERT_TRUE(changes) << c.name;
     std::string text;
@@ -177,7 +181,7 @@ TEST_F(ProjectRecordChangesTest, ARecordWhoseFolderChangedIsChanged) {
   fs::copy_file(stored, copy);
   std::vector<RecordNoun_S> nouns = kNouns;
   nouns[1].folderValue = u"FieldTrackFile";
-  const std::vector<std::u16string> folders = {u"TrackFile_2", u"TrackFile_9"};
+  const std::vector<ChangedFolder_S> folders = {{u"TrackFile_2", {}, {}}, {u"TrackFile_9", {}, {}}};
   const std::optional<ProjectRecordChanges_S> changes = CompareProjectRecords(copy, stored, nouns, folders);
   ASSERT_TRUE(changes);
   ASSERT_EQ(changes->named.size(), 1u);
@@ -186,6 +190,71 @@ TEST_F(ProjectRecordChangesTest, ARecordWhoseFolderChangedIsChanged) {
   const std::optional<ProjectRecordChanges_S> none = CompareProjectRecords(copy, stored, kNouns, folders);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->named.empty()) << "without the field, folders name no record";
+}
+
+}  // namespace
+
+namespace {
+
+// An edit in a folder shared by several records (a track file of many activities) changes only the
+// records whose own line in the folder's database differs.
+TEST_F(ProjectRecordChangesTest, AChangedFolderChangesOnlyTheRecordsWhoseLineThereDiffers) {
+  const fs::path stored = tempPath() / "stored.poi";
+  MakeStored(stored);
+  {
+    vrkProject_C project(nullptr);
+    ASSERT_TRUE(project.Open(stored.u16string().c_str()));
+    vrkType_C* walks = TypeNamed(project, u"Walks");
+    vrkValD_C* folderField = CreateValueDef(&project, u"FieldTrackFile", walks, 0, nullptr, true);
+    vrkValD_C* lineField = CreateValueDef(&project, u"FieldTrackName", walks, 0, nullptr, true);
+    ASSERT_NE(folderField, nullptr);
+    ASSERT_NE(lineField, nullptr);
+    for (const char16_t* line : {u"Alps", u"Ridge"}) {
+      vrkLine_C* record = Named<vrkLine_C>(project, kVrkLine, line);
+      ASSERT_NE(SetObjectValue(&project, u"TrackFile_1", record, folderField), nullptr);
+      ASSERT_NE(SetObjectValue(&project, line, record, lineField), nullptr);
+    }
+    ASSERT_TRUE(project.Save());
+  }
+  const fs::path copy = tempPath() / "copy.poi";
+  fs::copy_file(stored, copy);
+  // The folder's database holds a line of each name.
+  const fs::path folderStored = tempPath() / "folder-stored.poi";
+  MakeStored(folderStored);
+  std::vector<RecordNoun_S> nouns = kNouns;
+  nouns[1].folderValue = u"FieldTrackFile";
+  nouns[1].lineValue = u"FieldTrackName";
+  struct Case {
+    const char* name;
+    std::function<void(vrkProject_C&)> edit;
+    std::vector<std::u16string> changed;
+  };
+  const Case cases[] = {
+      {"a point added to one line", [](vrkProject_C& p) { AddPoint(p, Named<vrkLine_C>(p, kVrkLine, u"Alps"), 11.2); },
+       {u"Alps"}},
+      {"one line deleted", [](vrkProject_C& p) { ASSERT_TRUE(DeleteLine(Named<vrkLine_C>(p, kVrkLine, u"Ridge"), false)); },
+       {u"Ridge"}},
+      {"a line added", [](vrkProject_C& p) { ASSERT_NE(CreateLine(&p, u"Lake", TypeNamed(p, u"Walks"), nullptr, nullptr), nullptr); },
+       {}},
+      {"saved again, no line changed", [](vrkProject_C&) {}, {}},
+  };
+  for (const Case& c : cases) {
+    const fs::path folderCopy = tempPath() / (std::string(c.name) + ".poi");
+    SCOPED_TRACE(c.name);
+    EditedCopy(folderStored, folderCopy, c.edit);
+    const std::vector<ChangedFolder_S> folders = {{u"TrackFile_1", folderCopy, folderStored}};
+    const std::optional<ProjectRecordChanges_S> changes = CompareProjectRecords(copy, stored, nouns, folders);
+    ASSERT_TRUE(changes) << c.name;
+    std::vector<std::u16string> changed;
+    for (const RecordChanges_S& each : changes->named) changed.insert(changed.end(), each.changed.begin(), each.changed.end());
+    EXPECT_EQ(changed, c.changed) << c.name;
+  }
+  // A folder whose database cannot be compared changes every record that names it.
+  const std::vector<ChangedFolder_S> unreadable = {{u"TrackFile_1", tempPath() / "absent.poi", folderStored}};
+  const std::optional<ProjectRecordChanges_S> all = CompareProjectRecords(copy, stored, nouns, unreadable);
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->named.size(), 1u);
+  EXPECT_EQ(all->named[0].changed, (std::vector<std::u16string>{u"Alps", u"Ridge"}));
 }
 
 }  // namespace

@@ -229,6 +229,10 @@ void CItineraryWebWnd::HubMessage(int32_t code, utHubParam_C param) {
     case kHubCurrentPlanChanged:
       ShowRoute(nullptr, nullptr);
       break;
+    // The open itinerary is drawn again in the new units.
+    case kHubDistanceUnitChanged:
+      ShowRoute(m_selected, m_route);
+      break;
     case kHubPlaceMarkSelected: {
       if (m_echoGuard) break;
       CPlaceMark* placeMark = FindPlaceMark(param.Read(kHubPlaceMarkSelected).poi);

@@ -344,6 +344,11 @@ void CWebShareHtmlWnd::AddChosenFile(const QString& path) {
 }
 
 std::filesystem::path CWebShareHtmlWnd::ChosenIcon(const std::u16string& address) {
+  // No picture chosen is not a file that failed to open: the user is told what to do.
+  if (address.empty()) {
+    Message(IDS_SHARE_CHOOSE_ICON, 0, false);
+    return {};
+  }
   const QString path = QUrl(Q(address)).toLocalFile();
   if (path.isEmpty() || !m_chosenFiles.contains(path)) {
     Message(IDS_SHARE_ICON_OPEN_FAILED, 0, false);

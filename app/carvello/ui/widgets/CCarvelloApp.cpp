@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "CPDlgThread.h"
 #include "carvello/CRegistrySetting.h"
 #include "CTempFolder.h"
+#include "FileDialogColumns.h"
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/CarvelloStrings.h"
 #include "LangText.h"
@@ -133,7 +133,7 @@ void CCarvelloApp::InitPrjMgr() {
   unsaved.chooseFolder = [](const utWString_C& question) {
     if (PlannerMessage(nullptr, LangQString(question), XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes)
       return utWString_C();
-    return Wide(QFileDialog::getExistingDirectory(nullptr, LangText(IDS_APP_TITLE)));
+    return Wide(AskExistingFolder(nullptr, LangText(IDS_APP_TITLE), QStringLiteral("PlanFolder")));
   };
   mgr.SetUnsavedWorkPrompts(std::move(unsaved));
   // An open's and a save's file work and the folders' deletions run on a worker behind the
@@ -218,7 +218,10 @@ bool CCarvelloApp::InitInstance() {
 bool CCarvelloApp::SaveAllModified() {
   PendingEdits::FlushAll();
   if (!m_modified) return true;
-  const int answer = PlannerMessage(m_frame.get(), LangText(IDS_SAVE_CHANGES), XMB::kYesNoCancel | XMB::kIconQuestion);
+  // The save writes every plan: the question names them.
+  QString question = LangText(IDS_SAVE_PLAN_CHANGES) + u'\n';
+  for (const auto& plan : g_planProjects) question += QStringLiteral("\n\"%1\"").arg(LangQString(plan->GetName()));
+  const int answer = PlannerMessage(m_frame.get(), question, XMB::kYesNoCancel | XMB::kIconQuestion);
   if (answer == XMB::kIdCancel) return false;
   if (answer == XMB::kIdYes) {
     const SaveOutcome_E outcome = SaveWorkspace(true);

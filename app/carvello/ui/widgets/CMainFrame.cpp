@@ -72,6 +72,16 @@ bool DeclaresDocumentType(const QString& path) {
   return false;
 }
 
+// Whether the GPX file holds routes (rte elements), which the GPX reader does not read.
+bool HoldsRoutes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader reader(&file);
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("rte")) return true;
+  return false;
+}
+
 // The message of a failed import or export: the program's text, then the file and why. A writer's
 // own error names the file and the system's reason; otherwise the reason is read again once the
 // reader or writer gave up: why the file cannot be opened, where it is damaged, or else what the
@@ -96,6 +106,8 @@ QString FileFailureText(const QString& failed, const QString& path, FileWork wor
         reason = QString::fromStdU16String(damage);
       else if (work == FileWork::kReadGpx && DeclaresDocumentType(path))
         reason = LangText(IDS_FILE_DECLARES_DOCTYPE);
+      else if (work == FileWork::kReadGpx && HoldsRoutes(path))
+        reason = LangText(IDS_FILE_HOLDS_ROUTES);
       else
         reason = LangText(IDS_FILE_NO_PLAN);
     } else {
@@ -112,8 +124,9 @@ QString FileFailureText(const QString& failed, const QString& path, FileWork wor
 // A text of Qt's as an argument of a table text; valid while the text lives.
 const char16_t* Utf16(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
 
-// What the plan kept of the routes it thinned as they joined it; empty when it kept every point.
-QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
+// What the plan kept of the routes it thinned as they joined it from the file; empty when it kept
+// every point.
+QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes, const QString& path) {
   QString text;
   const QLocale locale;
   for (const CPlanRoute* route : routes) {
@@ -126,7 +139,7 @@ QString ThinnedRoutesText(const std::vector<CPlanRoute*>& routes) {
     text += u'\n' + LangText(IDS_ROUTE_THINNED, {route->GetName(), Utf16(before), Utf16(after)});
   }
   if (text.isEmpty()) return text;
-  return LangText(IDS_ROUTES_THINNED) + text;
+  return LangText(IDS_ROUTES_THINNED, {Utf16(path)}) + text;
 }
 
 // What the import left out of the file's track points; empty when it took them all.
@@ -370,7 +383,7 @@ void CMainFrame::Import(bool gpx) {
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
-  const QString told = InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes);
+  const QString told = InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes, path);
   if (!told.isEmpty()) PlannerMessage(this, told.trimmed(), XMB::kOk | XMB::kIconInformation);
   m_runClose.CloseAfterRun();
 }

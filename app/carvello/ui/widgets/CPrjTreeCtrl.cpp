@@ -59,10 +59,6 @@ class RenameDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-NewProjectNamer& PlannerProjectNamer() {
-  static NewProjectNamer namer;
-  return namer;
-}
 
 CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("1429"));
@@ -220,7 +216,7 @@ void CPrjTreeCtrl::OnSelChanged() {
 }
 
 void CPrjTreeCtrl::NewProject() {
-  const utWString_C name = PlannerProjectNamer().Next([this](const utWString_C& n) { return m_projectNames.count(Key(n)) > 0; });
+  const utWString_C name = NewProjectName([this](const utWString_C& n) { return m_projectNames.count(Key(n)) > 0; });
   if (CPlanProject* project = CreatePlanProject(g_planProjects, name)) g_pCurrentPlanProject = project;
   RebuildTree();
   CCarvelloApp::Instance().SetModified(true);

@@ -137,5 +137,3 @@ class CPrjTreeCtrl : public QTreeWidget {
   bool m_rebuilding = false;
 };
 
-// The program-wide namer of New Project.
-NewProjectNamer& PlannerProjectNamer();

@@ -5,20 +5,18 @@
 #include <QStandardPaths>
 
 #include "FileDialogColumns.h"
+#include "FileDialogFolder.h"
 #include "SaveFileDialog.h"
 #include "XMessageBox.h"
 
 namespace {
 
-QString& LastFolder() {
-  static QString folder;
-  return folder;
-}
+// The plan files (GPX and KML, opened and written) share one folder.
+const QString kKind = QStringLiteral("PlanFiles");
 
 QString StartFolder() {
-  if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+  return FileDialogFolder(kKind, !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 }  // namespace
@@ -30,7 +28,7 @@ QString PlannerFileDialog::Run() {
   FitFileDialogColumns(*this);
   if (exec() != QDialog::Accepted) return {};
   const QString path = m_typed.isEmpty() ? selectedFiles().value(0) : m_typed;
-  if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
+  RememberFileDialogFolder(kKind, path);
   return path;
 }
 

@@ -24,11 +24,12 @@
 #include "UndoStacks.h"
 #include "velorit/UnitSettings.h"
 #include "velorit/VeloritHubCodes.h"
-#include "XMessageBox.h"
+#include "DeleteQuestion.h"
 #include "velorit/ui/commands/trackCmdObj.h"
 #include "utProgramHubs.h"
 #include "velorit/ui/areamap/vrkLineHdl_C.h"
 #include "vrkLineOps.h"
+#include "vrkPOIOps.h"
 #include "velorit/ui/areamap/vrkObjHdl_V.h"
 #include "velorit/ui/areamap/vrkPOIHdl_C.h"
 #include "vrkProject.h"
@@ -80,9 +81,8 @@ CMainAreaMapWnd::CMainAreaMapWnd(bool lapMode, QWidget* parent) : AreaMapWnd_V(p
     m_fonts[i].setPointSizeF(m_fonts[i - 1].pointSizeF() * scale);
     m_fonts[i].setWeight(kWeights[i]);
   }
-  m_confirm = [this] {
-    return XMessageBox(this, LoadLangString(IDS_DELETE_SELECTION_ASK).GetStr(), u"Velorit",
-                       XMB::kYesNo | XMB::kIconQuestion) == XMB::kIdYes;
+  m_confirm = [this](const std::vector<utWString_C>& names) {
+    return AskToDelete(this, u"Velorit", IDS_DELETE_SELECTION_ASK, names);
   };
   setMouseTracking(true);
   m_listener = GetAppMsgHub().Register(&CMainAreaMapWnd::OnHubMessage, this);
@@ -311,7 +311,7 @@ void CMainAreaMapWnd::RemoveSelection(bool ask) {
   if (!m_track || m_selection.empty()) return;
   if (m_lapMode && !IsLapPointPoi(Current())) return;
   const bool confirmed = ask && Current()->GetTypeCode() != kVrkWP;
-  if (confirmed && !m_confirm()) return;
+  if (confirmed && !m_confirm(SelectionNames())) return;
   utList_C<vrkObj_C*> objects;
   for (vrkObj_C* object : m_selection) objects.AddTail(object);
   m_selection.clear();
@@ -319,6 +319,17 @@ void CMainAreaMapWnd::RemoveSelection(bool ask) {
   Edit([&] { trackCmdObj_C::Instance().RemoveObject(GetZoomModel(), objects, m_track->GetTrackProject(false)); });
   // The lap page has no OK of its own: a removal answered Yes there is final.
   if (m_lapMode && confirmed) MapPageHosts::Get().StoreConfirmed(this);
+}
+
+std::vector<utWString_C> CMainAreaMapWnd::SelectionNames() const {
+  std::vector<utWString_C> names;
+  for (vrkObj_C* object : m_selection) {
+    const char16_t* name = nullptr;
+    if (object->GetTypeCode() == kVrkPOI) name = vrkPOI::GetName(static_cast<vrkPOI_C*>(object));
+    if (object->GetTypeCode() == kVrkLine) name = vrkLine::GetName(static_cast<vrkLine_C*>(object));
+    if (name && *name) names.emplace_back(name);
+  }
+  return names;
 }
 
 void CMainAreaMapWnd::OnDeleteKey() {

@@ -12,6 +12,7 @@
 
 #include "AreaMapWnd_V.h"
 #include "utMsgHub.h"
+#include "utWString.h"
 
 class CSportLapPoint;
 class CSportTrack;
@@ -62,8 +63,9 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   vrkObj_C* Hovered() const { return m_hovered; }
   vrkWayPoint_C* TrackPoint() const { return m_trackPoint; }
   int32_t ListenerId() const { return m_listener; }
-  // What Remove asks before removing more than a track point; a test answers it.
-  void SetConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
+  // What Remove asks before removing more than a track point, given the names of what goes; a test
+  // answers it.
+  void SetConfirm(std::function<bool(const std::vector<utWString_C>&)> confirm) { m_confirm = std::move(confirm); }
 
   // The object under the point (its track point when a line is hit), or none.
   vrkObj_C* HitAt(const QPoint& point);
@@ -103,6 +105,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   void HubMessage(int32_t code, utHubParam_C param);
 
   vrkObj_C* Current() const { return m_selection.empty() ? nullptr : m_selection.front(); }
+  // The names of the selected placemarks and lines, as the delete question shows them.
+  std::vector<utWString_C> SelectionNames() const;
   bool PassesTypeFilter(vrkObj_C* object) const;
   bool IsLapPointPoi(vrkObj_C* object) const;
   CSportLapPoint* LapPointAt(const QPoint& point) const;
@@ -134,6 +138,6 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
   std::map<int, bool> m_shown;
   QTimer m_timer;
   QString m_statusText;
-  std::function<bool()> m_confirm;
+  std::function<bool(const std::vector<utWString_C>&)> m_confirm;
   int32_t m_listener = 0;
 };

@@ -15,7 +15,7 @@
 #include "LangText.h"
 #include "velorit/VeloritHubCodes.h"
 #include "WaitCursor.h"
-#include "XMessageBox.h"
+#include "DeleteQuestion.h"
 
 CEquipRecordTableDlg::CEquipRecordTableDlg(QWidget* parent)
     : EquipListFrame(parent), m_grid(new CEquipRecordGridListWnd(this, this)), m_hub([this](int32_t code, utHubParam_C param) {
@@ -73,10 +73,7 @@ void CEquipRecordTableDlg::OnAdd() {
 
 void CEquipRecordTableDlg::OnRemove() {
   if (!m_selected) return;
-  const uint32_t answer = XMessageBox(this, LoadLangString(IDS_DELETE_RECORD_ASK).GetStr(), u"Velorit",
-                                      XMB::kYesNo | XMB::kIconQuestion) &
-                          ~XMB::kCheckBoxMask;
-  if (answer != XMB::kIdYes) return;
+  if (!AskToDelete(this, u"Velorit", IDS_DELETE_RECORD_ASK, {m_selected->GetName()})) return;
   {
     WaitCursor wait;
     m_selected->DeleteFromDB();

@@ -26,6 +26,7 @@
 #include "velorit/ui/frame/COptionsDlg.h"
 #include "velorit/CRegistrySetting.h"
 #include "CSettingKey.h"
+#include "DeleteQuestion.h"
 #include "velorit/CSportDB.h"
 #include "velorit/CSportUser.h"
 #include "velorit/ui/dialogs/ConfirmedEdit.h"
@@ -420,8 +421,7 @@ void CMainFrame::OnExportWizard() {
 }
 
 void CMainFrame::OnClearDeviceLog() {
-  const utWString_C question = LoadLangString(IDS_CLEAR_ALL_DATA_ASK);
-  if (XMessageBox(this, question.GetStr(), u"Velorit", XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes) return;
+  if (!AskDefaultNo(this, u"Velorit", LoadLangString(IDS_CLEAR_LOGGER_ASK))) return;
   CGPSCmdObj::Instance().ClearDeviceLog();
 }
 

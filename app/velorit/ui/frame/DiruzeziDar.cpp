@@ -287,10 +287,13 @@ bool DiruzeziDar::InitPrjMgr() {
         Qt::QueuedConnection);
   });
   UnsavedWorkPrompts_S unsaved;
+  // Escape and the close box answer No: an offer of kept work is not taken by closing it.
   const auto askWith = [](uint32_t style) {
     return [style](const utWString_C& question) {
-      return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", style) & ~XMB::kCheckBoxMask) ==
-             XMB::kIdYes;
+      XMessageBoxParams params;
+      params.options = XMB::kEscapeMeansNo;
+      return static_cast<int>(XMessageBox(nullptr, question.GetStr(), u"Velorit", style, &params) &
+                              ~XMB::kCheckBoxMask) == XMB::kIdYes;
     };
   };
   unsaved.ask = askWith(XMB::kYesNo | XMB::kIconQuestion);
@@ -383,9 +386,10 @@ bool DiruzeziDar::CheckActiveUser() {
   XMessageBox(m_frame.get(), LoadLangString(IDS_CREATE_USER_FIRST).GetStr(), u"Velorit", XMB::kOk);
   const FirstUserDialog& dialog = FirstUserDialogHook();
   const std::optional<ProfileUserData_S> data = dialog ? dialog(m_frame.get()) : std::nullopt;
-  // Closing the dialog, Escape or a quit request gives no user: the program ends.
+  // Closing the dialog, Escape or a quit request gives no user: the program ends, and says why.
   if (!data || !IsUsableUserData(*data)) {
     TraceLine(QStringLiteral(">>CheckActiveUser: no first user; ending"));
+    XMessageBox(m_frame.get(), LoadLangString(IDS_NO_FIRST_USER).GetStr(), u"Velorit", XMB::kOk | XMB::kIconInformation);
     return false;
   }
   CProfileCmdObj::Instance().AddNewUser(*data);
@@ -410,16 +414,20 @@ int DiruzeziDar::DoExit(int loopResult) {
     const bool stored = givenUp && db.SaveAll() == 0;
     if (!stored && db.GetSaveFailure().Failed()) failure = db.GetSaveFailure();
     const WorkspaceMgr& manager = WorkspaceMgr::Instance();
+    // The user knows the workspace folder, not the program's files in it; the file goes to the trace.
+    if (failure.Failed()) TraceLine(QStringLiteral(">>save failed: ") + LangQString(failure.file));
     utWString_C text =
-        FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED).GetStr(),
-                         {failure.Failed() ? failure.file : LoadLangString(IDS_ITS_DATABASE),
-                          failure.Failed() ? failure.reason : LoadLangString(IDS_SAVE_FAILED_REASON)});
+        failure.Failed()
+            ? FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED_IN).GetStr(),
+                               {Wide(QDir::toNativeSeparators(GetDefaultWorkspace())), failure.reason})
+            : FormatLangString(LoadLangString(IDS_EXIT_SAVE_FAILED).GetStr(),
+                               {LoadLangString(IDS_ITS_DATABASE), LoadLangString(IDS_SAVE_FAILED_REASON)});
     text.Append(u'\n');
     if (stored) {
       text.Append(LoadLangString(IDS_EXIT_ACTIVITIES_LOST));
     } else {
       // A save stores all or nothing: its working copy stays marked, for the next start's offer.
-      text.Append(FormatLangString(LoadLangString(IDS_EXIT_NOTHING_STORED).GetStr(), {manager.GetProjectFolder()}));
+      text.Append(LoadLangString(IDS_EXIT_NOTHING_STORED));
       if (givenUp) {
         text.Append(u' ');
         text.Append(LoadLangString(IDS_EXIT_TRACK_FILE_LOST));

@@ -18,7 +18,7 @@
 #include "velorit/SummaryPageStrings.h"
 #include "velorit/UnitSettings.h"
 #include "velorit/VeloritHubCodes.h"
-#include "XMessageBox.h"
+#include "DeleteQuestion.h"
 #include "duChinaOffset.h"
 #include "duGeoAngle.h"
 #include "duUnits.h"
@@ -222,8 +222,7 @@ void CGoogleMapHtmlCtrl::OnRemoveLapPoint(const QStringList& tokens) {
   CSportLapPoint* lapPoint = LapPointOfId(tokens[2]);
   if (!lapPoint) return;
   // A right-click on the page removes it for good, so the user is asked as the offline map asks.
-  if (XMessageBox(QApplication::activeWindow(), LoadLangString(IDS_DELETE_SELECTION_ASK).GetStr(), u"Velorit",
-                  XMB::kYesNo | XMB::kIconQuestion) != XMB::kIdYes)
+  if (!AskToDelete(QApplication::activeWindow(), u"Velorit", IDS_DELETE_SELECTION_ASK, {lapPoint->GetName()}))
     return;
   lapPoint = LapPointOfId(tokens[2]);
   if (!lapPoint) return;

@@ -30,7 +30,6 @@
 #include "velorit/ui/wizards/CExportWizardFinishDlg.h"
 #include "velorit/ui/wizards/CExportWizardWelcomeDlg.h"
 #include "velorit/ui/mappage/CGoogleMapHtmlCtrl.h"
-#include "velorit/ui/wizards/CGoogleMapKeyDlg.h"
 #include "velorit/ui/areamap/CMainAreaMapWnd.h"
 #include "CPDlg.h"
 #include "FileSizeLimit.h"
@@ -107,7 +106,7 @@ class VeloritFlowTest : public VeloritRunFixture {
   }
 
   // Exports every activity as the type through the frame's export wizard into the file: the file
-  // dialog answered with it, the map key dialog closed, the view box cleared. The finish page's
+  // dialog answered with it, the view box cleared. The finish page's
   // message; empty when the wizard did not reach it.
   QString Export(int32_t type, const QString& file) {
     QString message;
@@ -118,7 +117,6 @@ class VeloritFlowTest : public VeloritRunFixture {
       wizard->TrackPage()->Grid()->model()->SetHeaderChecked(true);
       Answer<QFileDialog>(dialogWatch, [&](QFileDialog* dialog) {
         TypeName(dialog, file);
-        if (type == kExportFullHtml) Answer<CGoogleMapKeyDlg>(dialogWatch, [](CGoogleMapKeyDlg* key) { key->reject(); });
       });
       // The preview of a page type, then the finish page, which runs the export.
       wizard->next();
@@ -489,10 +487,10 @@ TEST_F(VeloritFlowTest, TheMapEditorDoesNotOpenWithoutABackupAndSaysWhy) {
 }
 
 // An exit with one track file that cannot be written or read (a folder where its journal goes)
-// tells that file and why. That file's changes, held only in memory, are given up, so its
+// tells it in the user's words and why. That file's changes, held only in memory, are given up, so its
 // activities take the figures of what it holds; the rest is kept in the working copy, as the new
 // track file cannot be stored, and the next start offers it, with the rename of an activity.
-TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOfferedAtTheNextStart) {
+TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsToldAtExitAndTheRestIsOfferedAtTheNextStart) {
   ASSERT_TRUE(Start());
   Download();
   std::vector<CSportTrack*> activities = Activities();
@@ -523,7 +521,9 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
                             return text.startsWith(QStringLiteral("Velorit could not save"));
                           }),
             1);
-  EXPECT_TRUE(saved->contains(QString::fromStdString(file.string()))) << saved->toStdString();
+  // In the user's words: the activities and the workspace folder, not the program's own files.
+  EXPECT_TRUE(saved->startsWith(QStringLiteral("Velorit could not save your activities in"))) << saved->toStdString();
+  EXPECT_FALSE(saved->contains(QString::fromStdString(file.string()))) << saved->toStdString();
   EXPECT_TRUE(saved->contains(QStringLiteral("offered at the next start"))) << saved->toStdString();
   messages_.clear();
   ASSERT_TRUE(Start());
@@ -532,8 +532,9 @@ TEST_F(VeloritFlowTest, ATrackFileThatCannotBeWrittenIsNamedAtExitAndTheRestIsOf
   });
   ASSERT_NE(offer, messages_.end()) << "the kept work is offered";
   EXPECT_TRUE(offer->contains(QStringLiteral("the changes to your activities"))) << offer->toStdString();
-  // The activities whose track files the failed save left behind are named too.
-  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: 3 activities changed (\"Renamed before the exit\", ")))
+  // The track files the failed save left behind hold the lines they stored: only the renamed
+  // activity differs.
+  EXPECT_TRUE(offer->contains(QStringLiteral("\nChanged: 1 activity changed (\"Renamed before the exit\");")))
       << offer->toStdString();
   QStringList names;
   for (CSportTrack* track : Activities()) names << LangQString(track->GetTrackName());

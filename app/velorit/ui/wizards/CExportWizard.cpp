@@ -8,7 +8,6 @@
 #include "velorit/ui/wizards/CExportWizardFinishDlg.h"
 #include "velorit/ui/wizards/CExportWizardHtmlPreviewDlg.h"
 #include "velorit/ui/wizards/CExportWizardWelcomeDlg.h"
-#include "velorit/ui/wizards/CGoogleMapKeyDlg.h"
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/wizards/CWizardSelTrack.h"
 #include "velorit/ui/wizards/ExportFileTypes.h"
@@ -29,7 +28,7 @@ utWString_C W(const QString& text) { return utWString_C(text.toStdU16String().c_
 
 std::u16string Str(const utWString_C& text) { return text.GetStr() ? text.GetStr() : u""; }
 
-QString ChooseFile(QWidget* parent, int32_t type) { return SaveFileDialog::Ask(parent, ExportFilter(type)); }
+QString ChooseFile(QWidget* parent, int32_t type) { return SaveFileDialog::Ask(parent, ExportFilter(type), QString(), QStringLiteral("Export")); }
 
 bool Succeeded(const cmdResult_S* outcome) { return outcome && outcome->status == 1; }
 
@@ -42,8 +41,7 @@ CExportWizard::CExportWizard(QWidget* parent)
       m_preview(new CExportWizardHtmlPreviewDlg([this] { return GetCheckedLines(); }, &m_previewFolders, this)),
       m_finish(new CExportWizardFinishDlg([this] { return RunExport(); }, this)),
       m_chooseFile(&ChooseFile),
-      m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }),
-      m_keyDialog([](QWidget* owner) { CGoogleMapKeyDlg(owner).exec(); }) {
+      m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }) {
   setWindowTitle(LangText(IDS_EXPORT_WIZARD_TITLE));
   setWizardStyle(QWizard::ClassicStyle);
   setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
@@ -155,7 +153,7 @@ int CExportWizard::Export() {
   prjCmdObj_C& commands = prjCmdObj_C::Instance();
   const cmdResult_S* outcome = nullptr;
   if (IsHtmlExport(type)) {
-    if (type == kExportFullHtml) m_keyDialog(this);
+    // The page draws its maps with Leaflet and needs no map key: nothing is asked.
     utWString_C text;
     outcome = commands.ExportHtml(ext, W(path), W(file.absolutePath() + u'/'), W(file.completeBaseName()), lines, {},
                                   0, text);

@@ -48,8 +48,6 @@ class CExportWizard : public QWizard {
 
   void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
   void SetFileOpener(FileOpener opener) { m_openFile = std::move(opener); }
-  // Runs the map key dialog before a full page export; a test answers it itself.
-  void SetKeyDialog(std::function<void(QWidget*)> dialog) { m_keyDialog = std::move(dialog); }
 
   CExportWizardWelcomeDlg* WelcomePage() const { return m_welcome; }
   CWizardSelTrack* TrackPage() const { return m_trackPage; }
@@ -75,5 +73,4 @@ class CExportWizard : public QWizard {
   CExportWizardFinishDlg* m_finish;
   FileChooser m_chooseFile;
   FileOpener m_openFile;
-  std::function<void(QWidget*)> m_keyDialog;
 };

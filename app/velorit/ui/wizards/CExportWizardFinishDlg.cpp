@@ -39,6 +39,8 @@ void CExportWizardFinishDlg::initializePage() {
     return;
   }
   m_message->setText(outcome == kDone ? LangText(IDS_EXPORT_DONE) : LangText(IDS_EXPORT_TRACKS_FAILED));
+  // A written file is not taken back: Finish alone ends the wizard.
+  if (outcome == kDone) wizard()->setButtonLayout({QWizard::Stretch, QWizard::FinishButton});
   // After a failed write the user goes back for another file: the page before stops being the
   // point of no return until it is entered again.
   if (outcome == kFailed) {

@@ -13,10 +13,12 @@
 #include "velorit/CSportUser.h"
 #include "velorit/ui/wizards/CWizardSelLine.h"
 #include "velorit/ui/dialogs/ConfirmedEdit.h"
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "LoggerOperation.h"
 #include "velorit/MapPageStrings.h"
 #include "SportDriftRemoval.h"
+#include "SportPointTable.h"
 #include "velorit/VeloritHubCodes.h"
 #include "velorit/VeloritShellStrings.h"
 #include "velorit/VeloritStrings.h"
@@ -154,10 +156,15 @@ bool CImportWizard::ImportCheckedLines() {
   const std::vector<CSportEquipment*> equipment = m_welcome->Equipment()->Checked();
   std::vector<CSportTrack*> created;
   std::set<vrkLine_C*> imported;
+  m_everyRideImported = true;
   for (const SelLineRow_S& row : m_selection->Grid()->model()->Rows()) {
+    m_everyRideImported = m_everyRideImported && row.line && row.checked;
     if (!row.line || !row.checked) continue;
     CSportTrack* track = user->CreateTrackFromLine(row.line, m_trackFile, row.sportType);
-    if (!track) continue;
+    if (!track) {
+      m_everyRideImported = false;
+      continue;
+    }
     track->SetEquipment(equipment);
     created.push_back(track);
     imported.insert(row.line);
@@ -175,18 +182,31 @@ bool CImportWizard::ImportCheckedLines() {
   return TellSaveResult(this, result);
 }
 
+int32_t CImportWizard::ReadRecordCount() const {
+  vrkProject_C* project = CSportTrack::OpenTrackFileProject(m_trackFile);
+  if (!project) return 0;
+  utList_C<vrkLine_C*> lines;
+  project->GetLines(lines, nullptr, true);
+  size_t count = 0;
+  for (utListNode_S* pos = lines.GetHeadPosition(); pos;)
+    count += ReadTrackPoints(utList_C<vrkLine_C*>::GetNext(pos)).size();
+  return static_cast<int32_t>(count);
+}
+
 void CImportWizard::accept() {
   const bool clearLog =
       m_selection->ClearLogAfterImport() &&
-      XMessageBox(this, LoadLangString(IDS_CLEAR_ALL_DATA_ASK).GetStr(), kCaption, XMB::kYesNo | XMB::kIconQuestion) ==
-          XMB::kIdYes;
+      AskDefaultNo(this, kCaption, FormatLangString(LoadLangString(IDS_CLEAR_READ_LOG_ASK).GetStr(), {ReadRecordCount()}));
   const bool saved = ImportCheckedLines();
   if (clearLog) {
-    if (saved)
-      CGPSCmdObj::Instance().ClearDeviceLog();
+    // The logger holds the only copy of a ride that did not become a stored activity.
+    if (!saved)
+      XMessageBox(this, LoadLangString(IDS_LOG_KEPT_UNSAVED).GetStr(), kCaption, XMB::kOk | XMB::kIconStop);
+    else if (!m_everyRideImported)
+      XMessageBox(this, LoadLangString(IDS_LOG_KEPT_NOT_IMPORTED).GetStr(), kCaption,
+                  XMB::kOk | XMB::kIconInformation);
     else
-      XMessageBox(this, LoadLangString(IDS_LOG_KEPT_UNSAVED).GetStr(), kCaption,
-                  XMB::kOk | XMB::kIconStop);
+      CGPSCmdObj::Instance().ClearDeviceLog();
   }
   QWizard::accept();
 }

@@ -55,6 +55,8 @@ class CImportWizard : public QWizard {
   // The read's track file keeps only the lines that became activities: the rows left unticked and
   // the lines of activities the user has already go.
   void DropLinesNotImported(vrkProject_C* project, const std::set<vrkLine_C*>& imported);
+  // The points of every line the read made, those the user has already too: what the logger holds.
+  int32_t ReadRecordCount() const;
 
   CImportWizardWelcomeView* m_welcome;
   CDlgImportProgress* m_progress;
@@ -65,4 +67,6 @@ class CImportWizard : public QWizard {
   ImportLogReader m_reader;
   QTimer m_readTimer;
   std::function<int32_t()> m_save;
+  // Every ride the read offered became an activity at the last import.
+  bool m_everyRideImported = false;
 };

@@ -32,7 +32,7 @@ int32_t LocalOffsetMinutes() { return -CPhotoManager::GetInstance().GetDisplayTi
 
 // The chosen file gets the filter's extension when it has none.
 utWString_C AskSavePath(QWidget* parent) {
-  const QString path = SaveFileDialog::Ask(parent, QStringLiteral("Excel File (*.csv)"));
+  const QString path = SaveFileDialog::Ask(parent, QStringLiteral("Excel File (*.csv)"), QString(), QStringLiteral("RawData"));
   return path.isEmpty() ? utWString_C() : utWString_C(reinterpret_cast<const char16_t*>(path.utf16()));
 }
 

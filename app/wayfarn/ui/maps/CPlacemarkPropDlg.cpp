@@ -22,7 +22,6 @@
 #include "CPhotoManager.h"
 #include "wayfarn/CRegistrySetting.h"
 #include "FileDialogColumns.h"
-#include "FileDialogFolder.h"
 #include "wayfarn/ui/photos/IconPickButton.h"
 #include "ItemObject.h"
 #include "LangText.h"
@@ -128,7 +127,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(vrkPOI_C* poi, QWidget* parent)
   connect(m_detach, &QPushButton::clicked, this, &CPlacemarkPropDlg::OnDetach);
   connect(m_photos, &QListWidget::itemSelectionChanged, this, &CPlacemarkPropDlg::UpdateDetach);
   m_pickFiles = [](QWidget* owner, const QString& filter) {
-    return AskOpenFileNames(owner, FileDialogFolder(), filter);
+    return AskOpenFileNames(owner, QStringLiteral("PlacemarkPhotos"), filter);
   };
   resize(484, 620);
   Load();

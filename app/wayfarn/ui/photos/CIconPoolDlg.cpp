@@ -12,7 +12,6 @@
 
 #include "wayfarn/ui/photos/CIconListCtrl.h"
 #include "FileDialogColumns.h"
-#include "FileDialogFolder.h"
 #include "IconMgr.h"
 #include "LangText.h"
 #include "NamedIconList.h"
@@ -85,7 +84,7 @@ CIconPoolDlg::CIconPoolDlg(QWidget* parent)
   new SavedWindowPlace(this, u"CIconMgrDlg");
 
   m_hooks.pickFiles = [this](const QString& filter) -> std::optional<QStringList> {
-    const QStringList files = AskOpenFileNames(this, FileDialogFolder(), filter);
+    const QStringList files = AskOpenFileNames(this, QStringLiteral("Icons"), filter);
     if (files.isEmpty()) return std::nullopt;
     return files;
   };

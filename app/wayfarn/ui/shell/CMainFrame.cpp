@@ -68,7 +68,6 @@
 #include "wayfarn/DestTagText.h"
 #include "wayfarn/DestinationMgr.h"
 #include "FileDialogColumns.h"
-#include "FileDialogFolder.h"
 #include "LangText.h"
 #include "wayfarn/LoggerLogDeletion.h"
 #include "NamedIconList.h"
@@ -314,10 +313,11 @@ CMainFrame::CMainFrame(CmyPOIDoc* document, QWidget* parent)
   setMinimumSize(200, 200);
   InstallTagSelector();
   m_dialogs.openFiles = [this](const QString& filter) {
-    return AskOpenFileNames(this, FileDialogFolder(), filter);
+    // Each type of file (photos, tracks, ...) keeps a folder of its own.
+    return AskOpenFileNames(this, filter, filter);
   };
   m_dialogs.saveFile = [this](const QString& filter, const QString& suggested) {
-    return SaveFileDialog::Ask(this, filter, suggested);
+    return SaveFileDialog::Ask(this, filter, suggested, filter);
   };
   m_dialogs.pickFolder = [this] {
     CXFolderDialog picker(QString(), this);
@@ -885,7 +885,7 @@ void CMainFrame::OnImportWizard() {
 void CMainFrame::OnExportWizard() {
   CExportWizard wizard(LangText(IDS_EXPORT_WIZARD_TITLE), this);
   ProjectLines(wizard.TrackList());
-  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}, {}});
+  wizard.SetHooks({{}, [this] { OnSaveAs(); }, {}});
   wizard.SetupSheet();
   wizard.exec();
 }

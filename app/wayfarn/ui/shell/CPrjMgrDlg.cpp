@@ -9,7 +9,6 @@
 #include "wayfarn/ui/shell/CRenameDlg.h"
 #include "wayfarn/ui/shell/CmyPOIDoc.h"
 #include "FileDialogColumns.h"
-#include "FileDialogFolder.h"
 #include "LangText.h"
 #include "SaveFileDialog.h"
 #include "SavedWindowPlace.h"
@@ -64,10 +63,10 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc* document, QWidget* parent)
   connect(m_list, &QListWidget::itemSelectionChanged, this, &CPrjMgrDlg::UpdateButtons);
 
   m_pickArchives = [this] {
-    return AskOpenFileNames(this, FileDialogFolder(), QStringLiteral("Map File (*.oxm)"));
+    return AskOpenFileNames(this, QStringLiteral("Trip"), QStringLiteral("Map File (*.oxm)"));
   };
   m_pickExportPath = [this](const QString& name) {
-    return SaveFileDialog::Ask(this, QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"));
+    return SaveFileDialog::Ask(this, QStringLiteral("Trip File (*.oxm)"), name + QStringLiteral(".oxm"), QStringLiteral("Trip"));
   };
   resize(460, 340);
   new SavedWindowPlace(this, u"CPrjMgrDlg");

@@ -25,7 +25,6 @@
 #include "wayfarn/ui/trip/CExportWizard.h"
 #include "wayfarn/ui/trip/CExportWizardFinishDlg.h"
 #include "wayfarn/ui/trip/CExportWizardWelcomeDlg.h"
-#include "wayfarn/ui/maps/CGoogleMapKeyDlg.h"
 #include "wayfarn/ui/trip/CImportWizard.h"
 #include "wayfarn/ui/maps/CMainAreaMapWnd.h"
 #include "wayfarn/ui/shell/CMainFrame.h"
@@ -304,9 +303,6 @@ class WayfarnFlowTest : public testsupport::QtAppTest {
         wizardOutcome_ = wizard->FinishPage()->Message()->text().toStdString();
         if (wizard->isVisible()) wizard->PressFinish();
       });
-    } else if (auto* key = dynamic_cast<CGoogleMapKeyDlg*>(modal)) {
-      // No map service key: the page uses its keyless map.
-      key->reject();
     } else if (auto* wizard = dynamic_cast<CImportWizard*>(modal)) {
       // The wizard a first start offers: the user goes on without it.
       wizard->reject();

@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "wayfarn/ui/maps/CGoogleMapKeyDlg.h"
 #include "wayfarn/CRegistrySetting.h"
 #include "wayfarn/ui/trip/HtmlPageExport.h"
 #include "LangText.h"
@@ -44,9 +43,8 @@ CExportHtmlDlg::CExportHtmlDlg(QWidget* parent)
   connect(m_buttons, &QDialogButtonBox::accepted, this, &CExportHtmlDlg::Export);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   m_hooks.saveFile = [this](const QString& filter) {
-    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter));
+    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter), QString(), QStringLiteral("HtmlExport"));
   };
-  m_hooks.askMapKey = [this] { CGoogleMapKeyDlg(this).exec(); };
   m_hooks.tell = [this](const QString& text) {
     XMessageBox(this, text.toStdU16String().c_str(), kWayfarnAppName, XMB::kOk | XMB::kIconStop);
   };
@@ -62,7 +60,6 @@ CExportHtmlDlg::~CExportHtmlDlg() = default;
 
 void CExportHtmlDlg::SetHooks(Hooks_S hooks) {
   if (hooks.saveFile) m_hooks.saveFile = std::move(hooks.saveFile);
-  if (hooks.askMapKey) m_hooks.askMapKey = std::move(hooks.askMapKey);
   if (hooks.tell) m_hooks.tell = std::move(hooks.tell);
 }
 
@@ -77,7 +74,7 @@ void CExportHtmlDlg::Export() {
   const QString path = m_hooks.saveFile(HtmlPageExport::Filter(singleFile));
   if (path.isEmpty()) return;
   m_outputPath = path;
-  if (!singleFile) m_hooks.askMapKey();
+  // The page draws its maps with Leaflet and needs no map key: nothing is asked.
   bool written = false;
   {
     WaitCursor wait;

@@ -25,8 +25,6 @@ class CExportHtmlDlg : public QDialog {
     // The file to write for a filter "description|patterns||"; empty after Cancel. By default the
     // save-file dialog.
     std::function<QString(const QString& filter)> saveFile;
-    // By default the map key dialog.
-    std::function<void()> askMapKey;
     // Tells why the file was not written. By default a message box.
     std::function<void(const QString& text)> tell;
   };

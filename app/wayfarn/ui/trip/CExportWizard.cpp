@@ -1,6 +1,5 @@
 #include "wayfarn/ui/trip/CExportWizard.h"
 
-#include "wayfarn/ui/maps/CGoogleMapKeyDlg.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -61,10 +60,9 @@ CExportWizard::CExportWizard(const QString& title, QWidget* parent)
     page->setParent(this);
     page->hide();
   }
-  m_hooks.askMapKey = [this] { CGoogleMapKeyDlg(this).exec(); };
   // The filter's first extension is the default one.
   m_hooks.saveFile = [this](const QString& filter, const QString& /*suffixes*/) {
-    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter));
+    return SaveFileDialog::Ask(this, SaveFileDialog::QtFilter(filter), QString(), QStringLiteral("Export"));
   };
   m_hooks.openFile = [](const QString& path) {
     if (!qEnvironmentVariableIsSet("KESTAV_NO_DESKTOP_OPEN")) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -76,7 +74,6 @@ void CExportWizard::SetHooks(Hooks_S hooks) {
   if (hooks.saveFile) m_hooks.saveFile = std::move(hooks.saveFile);
   if (hooks.exportTripFile) m_hooks.exportTripFile = std::move(hooks.exportTripFile);
   if (hooks.openFile) m_hooks.openFile = std::move(hooks.openFile);
-  if (hooks.askMapKey) m_hooks.askMapKey = std::move(hooks.askMapKey);
 }
 
 void CExportWizard::SetupSheet() {
@@ -114,7 +111,7 @@ void CExportWizard::RunExport() {
     return;
   }
   m_outputPath = path;
-  if (format == CExportWizardWelcomeDlg::kFullHtml && m_hooks.askMapKey) m_hooks.askMapKey();
+  // A full page draws its maps with Leaflet and needs no map key: nothing is asked.
   if (WriteOutput(format)) {
     m_finishPage->ShowOutcome(CExportWizardFinishDlg::kExported);
   } else {

@@ -31,9 +31,6 @@ class CExportWizard : public CTripWizard {
     // Opens a file with the desktop's program for it. By default the desktop's service, none when
     // the environment holds KESTAV_NO_DESKTOP_OPEN.
     std::function<void(const QString& path)> openFile;
-    // Offers the map service key once the file of a full HTML page is chosen. By default the map key
-    // dialog.
-    std::function<void()> askMapKey;
   };
 
   explicit CExportWizard(const QString& title, QWidget* parent = nullptr);

@@ -1,12 +1,12 @@
 #include "wayfarn/ui/trip/CWizardSelPhoto.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "FileDialogFolder.h"
+#include "FileDialogColumns.h"
 #include "LangText.h"
 #include "wayfarn/WayfarnStrings.h"
 
@@ -24,7 +24,7 @@ CWizardSelPhoto::CWizardSelPhoto()
   layout->setColumnMinimumWidth(0, 16);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(3, 1);
-  m_pickFolder = [this] { return QFileDialog::getExistingDirectory(this, QString(), FileDialogFolder()); };
+  m_pickFolder = [this] { return AskExistingFolder(this, QString(), QStringLiteral("PhotoFolder")); };
   connect(m_folderBox, &QCheckBox::clicked, this, [this](bool on) {
     m_folderWanted = on;
     ShowFlags();

@@ -65,7 +65,7 @@ TEST_F(SaveFileDialogTest, TheDialogHandsBackTheTypedNameInTheShownFolder) {
       static_cast<QDialog*>(dialog)->accept();
       if (dialog->isVisible()) dialog->reject();
     });
-    EXPECT_EQ(SaveFileDialog::Ask(nullptr, filters[i]), expected[i]) << typed[i].toStdString();
+    EXPECT_EQ(SaveFileDialog::Ask(nullptr, filters[i], QString(), QStringLiteral("Test")), expected[i]) << typed[i].toStdString();
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(SaveFileDialogTest, ATypedFolderOpensThatFolderAndWritesNothing) {
       opened = dialog->directory().absolutePath();
       dialog->reject();
     });
-    EXPECT_EQ(SaveFileDialog::Ask(nullptr, QStringLiteral("Archived Html (*.mht)")), QString()) << c.name;
+    EXPECT_EQ(SaveFileDialog::Ask(nullptr, QStringLiteral("Archived Html (*.mht)"), QString(), QStringLiteral("Test")), QString()) << c.name;
     EXPECT_TRUE(stayed) << c.name;
     EXPECT_EQ(opened.toStdString(), folder.string()) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.name;
@@ -118,7 +118,7 @@ TEST_F(SaveFileDialogTest, AFolderThatDoesNotExistKeepsTheDialogOpen) {
       stayed = dialog->isVisible();
       dialog->reject();
     });
-    EXPECT_EQ(SaveFileDialog::Ask(nullptr, QStringLiteral("GPX File (*.gpx)")), QString()) << typed.toStdString();
+    EXPECT_EQ(SaveFileDialog::Ask(nullptr, QStringLiteral("GPX File (*.gpx)"), QString(), QStringLiteral("Test")), QString()) << typed.toStdString();
     EXPECT_TRUE(stayed) << typed.toStdString();
   }
 }

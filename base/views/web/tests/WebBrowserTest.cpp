@@ -151,6 +151,9 @@ TEST(LoadErrorText, NamesAFileSizeLimitInForce) {
   const QString limited = ClientHandler::LoadErrorText(QStringLiteral("file:///w/GMapV3TmpFile0.htm"), -2, 1024000);
   EXPECT_TRUE(limited.contains(QStringLiteral("File too large"))) << limited.toStdString();
   EXPECT_TRUE(limited.contains(QStringLiteral("1024000 bytes"))) << limited.toStdString();
+  // The limit comes first: the page starts with it, not with the engine's failure.
+  EXPECT_FALSE(limited.contains(QStringLiteral("Load Failed"))) << limited.toStdString();
+  EXPECT_LT(limited.indexOf(QStringLiteral("1024000 bytes")), limited.indexOf(QStringLiteral("error code -2")));
   EXPECT_FALSE(ClientHandler::LoadErrorText(QStringLiteral("file:///w/GMapV3TmpFile0.htm"), -2)
                    .contains(QStringLiteral("File too large")));
 }

@@ -16,10 +16,12 @@
 #include "carvello/ui/web/CItineraryWebWnd.h"
 #include "carvello/ui/widgets/CMainFrame.h"
 #include "carvello/CPlaceMark.h"
+#include "carvello/CRegistrySetting.h"
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/ui/web/tests/MapViewFixture.h"
 #include "carvello/ui/web/tests/PageDriving.h"
 #include "carvello/ui/web/PlannerPages.h"
+#include "duUnits.h"
 #include "utJsonReader.h"
 #include "utJsonValue.h"
 #include "utProgramHubs.h"
@@ -231,6 +233,27 @@ TEST_F(CItineraryWebWndTest, HubMessagesChooseTheShownRoute) {
   removed.kind = kPlanPlaceMarkRemoved;
   GetPrjMsgHub().Broadcast(-1, kPrjHubObjectChanged, removed);
   EXPECT_EQ(window.ShownRoute(), nullptr);
+}
+
+// A change of the distance unit in the options reaches the route the itinerary shows.
+TEST_F(CItineraryWebWndTest, TheShownItineraryFollowsTheDistanceUnit) {
+  const auto distance = [this] {
+    EXPECT_TRUE(window.Command(u"cmd:userInitItinerary:"));
+    const auto contents = LastContents();
+    const utJsonValue_C* sections = Member(contents.get(), u"planSectionAry");
+    if (!sections || !sections->GetArray() || sections->GetArray()->empty()) return std::u16string();
+    const utJsonValue_C* text = Member(&(*sections->GetArray())[0], u"distance");
+    return text && text->GetString() ? Text(*text->GetString()) : std::u16string();
+  };
+  CRegistrySetting::g_SetDistanceUnit(0);
+  window.ShowRoute(nullptr, route);
+  EXPECT_TRUE(distance().ends_with(u" km")) << QString::fromStdU16String(distance()).toStdString();
+  CRegistrySetting::g_SetDistanceUnit(1);
+  GetPrjMsgHub().Broadcast(-1, kHubDistanceUnitChanged, 1);
+  EXPECT_EQ(window.ShownRoute(), route);
+  EXPECT_TRUE(distance().ends_with(u" mi")) << QString::fromStdU16String(distance()).toStdString();
+  CRegistrySetting::g_SetDistanceUnit(0);
+  duUnits_C::Instance().SetDistanceSystem(0);
 }
 
 // The real page in the frame's itinerary tab.

@@ -187,11 +187,11 @@ TEST_F(CWebShareHtmlWndTest, PortalFailuresShowTheirMessageWithTheCode) {
   };
   const std::vector<Case> cases = {
       {"login", u"cmd:userLoginAccount:{\"EMail\":\"x@y.z\",\"Password\":\"p\"}", "check_user",
-       QStringLiteral("Login failed! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
+       QStringLiteral("Login failed!\nThe sharing server failed or sent an answer that could not be read.")},
       {"forgotten password", u"cmd:userForgetPassword:{\"EMail\":\"x@y.z\"}", "forget_password",
-       QStringLiteral("Failed to send password into your E-Mail account! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
+       QStringLiteral("Failed to send password into your E-Mail account!\nThe sharing server failed or sent an answer that could not be read.")},
       {"search", u"cmd:userSearchProject:{\"searchByName\":\"a\"}", "count_projects",
-       QStringLiteral("Failed to get project list! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
+       QStringLiteral("Failed to get project list!\nThe sharing server failed or sent an answer that could not be read.")},
   };
   for (const Case& c : cases) {
     serve(c.call, {500, ""});
@@ -238,6 +238,12 @@ TEST_F(CWebShareHtmlWndTest, IconsCountOnlyWhenChosenInThePage) {
   const std::string icon = temp().writeFile("icon.png", "PNG").string();
   const std::u16string address = QUrl::fromLocalFile(QString::fromStdString(icon)).toString().toStdU16String();
   const std::u16string form = u"{\"ProjectName\":\"P\",\"EditorChoice\":\"True\",\"ProjectIcon\":\"" + address + u"\"}";
+  // Without a picture the user is told to choose one.
+  prompts().Reset();
+  EXPECT_TRUE(wnd.Command(u"cmd:userUploadProject:{\"ProjectName\":\"P\",\"ProjectIcon\":\"\"}"));
+  EXPECT_EQ(prompts().messages,
+            std::vector<QString>{QStringLiteral(
+                "Choose a picture for the plan's icon first: the sharing portal shows every plan with its icon.")});
   prompts().Reset();
   EXPECT_TRUE(wnd.Command(u"cmd:userUploadProject:" + form));
   EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to open project icon file!")});
@@ -342,7 +348,7 @@ TEST_F(CWebShareHtmlWndTest, AFailedDownloadOrImportIsShownAndAddsNoPlanFromTheP
     QString message;
   };
   const std::vector<Case> cases = {
-      {"server error", {500, ""}, QStringLiteral("Failed to download project! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")},
+      {"server error", {500, ""}, QStringLiteral("Failed to download project!\nThe sharing server failed or sent an answer that could not be read.")},
       {"not a package", {200, "garbage"}, importFailed + QStringLiteral("the downloaded package: not a zip archive that can be read")},
       {"bad checksum", {200, WithBadChecksum(ReadBytes(package.file))},
        importFailed + QStringLiteral("project1.gpx: could not be extracted (damaged archive or full disk)")},
@@ -407,7 +413,7 @@ TEST_F(CWebShareHtmlWndTest, AnUpdateFormCarriesThePortalIconAndSendsThePlanBack
   prompts().Reset();
   wnd.calls.clear();
   EXPECT_TRUE(wnd.Command(u"cmd:userUpdateProject:" + form));
-  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Update Project failed! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")});
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Update Project failed!\nThe sharing server failed or sent an answer that could not be read.")});
   EXPECT_TRUE(wnd.calls.empty());
 }
 
@@ -441,7 +447,7 @@ TEST_F(CWebShareHtmlWndTest, AnAccountChangeSendsOnlyWhatChangedAndKeepsANewPass
   wnd.calls.clear();
   prompts().Reset();
   EXPECT_TRUE(wnd.Command(u"cmd:userChangeAccount:{\"Nickname\":\"Cy\",\"Password\":\"refused\"}"));
-  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user! \n Err:3\nThe sharing server failed or sent an answer that could not be read.")});
+  EXPECT_EQ(prompts().messages, std::vector<QString>{QStringLiteral("Failed to update user!\nThe sharing server failed or sent an answer that could not be read.")});
   EXPECT_TRUE(wnd.calls.empty());
   // The password the portal refused is not stored: the stored one stays the portal's.
   EXPECT_EQ(Q(CRegistrySetting::g_GetEncodePass()), QStringLiteral("new"));

@@ -19,6 +19,7 @@
 #include "carvello/CarvelloHubCodes.h"
 #include "carvello/CarvelloStrings.h"
 #include "FileSizeLimit.h"
+#include "LangText.h"
 #include "LoggerResult.h"
 #include "carvello/PlanList.h"
 #include "carvello/ui/widgets/tests/PlannerUiFixture.h"
@@ -174,6 +175,11 @@ TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {
        QStringLiteral("it holds no route or placemark that Carvello can read")},
       {false, "declared.kml", "<?xml version=\"1.0\"?>\n<!DOCTYPE kml>\n<kml><Document/></kml>",
        QStringLiteral("it holds no route or placemark that Carvello can read")},
+      {true, "routes.gpx",
+       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\"><rte><name>Loop</name>"
+       "<rtept lat=\"46.1\" lon=\"14.5\"/><rtept lat=\"46.2\" lon=\"14.6\"/></rte></gpx>",
+       QStringLiteral("it holds routes (<rte>), which the import does not read: Carvello imports the tracks "
+                      "(<trk>) and waypoints (<wpt>) of a GPX file")},
       {true, "declared.gpx",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\">\n<gpx version=\"1.1\" "
        "creator=\"t\"><trk><trkseg>"
@@ -309,7 +315,11 @@ TEST_F(CMainFrameTest, YesWithAFailingSaveKeepsTheWindowAndTheStar) {
   EXPECT_FALSE(frame.close());
   EXPECT_TRUE(frame.isVisible());
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("Carvello*"));
-  EXPECT_EQ(prompts().messages.front(), QStringLiteral("Save changes?"));
+  // The question names the plans the save writes.
+  EXPECT_TRUE(prompts().messages.front().startsWith(QStringLiteral("Save the changes to your plans?\n\n\"")))
+      << prompts().messages.front().toStdString();
+  EXPECT_TRUE(prompts().messages.front().contains(u'"' + LangQString(g_pCurrentPlanProject->GetName()) + u'"'))
+      << prompts().messages.front().toStdString();
   prompts().answers = {XMB::kIdCancel};
   EXPECT_FALSE(frame.close());
   prompts().answers = {XMB::kIdNo};

@@ -307,13 +307,12 @@ TEST_F(CPrjTreeCtrlTest, RenamesFollowTheRules) {
   EXPECT_TRUE(CCarvelloApp::Instance().IsModified());
 }
 
-TEST_F(CPrjTreeCtrlTest, NewProjectNamesWithTheCounterAndBecomesCurrent) {
+TEST_F(CPrjTreeCtrlTest, NewProjectTakesTheLowestFreeNumberAndBecomesCurrent) {
   HubLog log;
   tree()->NewProject();
   EXPECT_EQ(Text(g_pCurrentPlanProject->GetName()), u"New Project");
-  const int32_t counter = PlannerProjectNamer().Counter();
   tree()->NewProject();
-  EXPECT_EQ(Q(g_pCurrentPlanProject->GetName()), QStringLiteral("New Project%1").arg(counter));
+  EXPECT_EQ(Text(g_pCurrentPlanProject->GetName()), u"New Project2");
   EXPECT_TRUE(item(g_pCurrentPlanProject)->font(0).bold());
   EXPECT_TRUE(CCarvelloApp::Instance().IsModified());
   EXPECT_EQ(log.codes.back(), kHubCurrentPlanChanged);

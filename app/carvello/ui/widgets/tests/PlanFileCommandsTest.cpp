@@ -203,7 +203,8 @@ TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
     body += "<trkpt lat=\"" + std::to_string(46.0 + (i % 7) * 0.001) + "\" lon=\"" +
             std::to_string(7.0 + i * 0.001) + "\"/>";
   body += "</trkseg></trk></gpx>";
-  Run(CMainFrame::kCmdImportGpx, temp().writeFile("long.gpx", body));
+  const std::filesystem::path file = temp().writeFile("long.gpx", body);
+  Run(CMainFrame::kCmdImportGpx, file);
   ASSERT_EQ(g_pCurrentPlanProject->m_routes.size(), 1u);
   utList_C<vrkWayPoint_C*> points;
   const int32_t kept =
@@ -211,6 +212,8 @@ TEST_F(PlanFileCommandsTest, AnImportedRouteThatIsShortenedIsTold) {
   EXPECT_LE(kept, CPlanProject::kDeviceNumberedPoints);
   ASSERT_EQ(prompts().messages.size(), 1u);
   EXPECT_TRUE(prompts().messages[0].startsWith(kShortenedNotice)) << prompts().messages[0].toStdString();
+  EXPECT_TRUE(prompts().messages[0].contains(QStringLiteral("read from %1,").arg(QString::fromStdString(file.string()))))
+      << "the file the routes came from: " << prompts().messages[0].toStdString();
   EXPECT_TRUE(prompts().messages[0].endsWith(QStringLiteral("\nlong: 400 points, %1 kept").arg(kept)))
       << prompts().messages[0].toStdString();
 }
@@ -354,7 +357,6 @@ TEST_F(PlanFileCommandsTest, ImportAsksForTheFileBeforeItMakesAPlan) {
   CPlanProject* const current = g_pCurrentPlanProject;
   const size_t plans = g_planProjects.size();
   const std::vector<QString> tree = TreeTexts(*frame.TreePane()->Tree());
-  const int32_t names = PlannerProjectNamer().Counter();
   for (const int command : {CMainFrame::kCmdImportGpx, CMainFrame::kCmdImportKml}) {
     SCOPED_TRACE(command);
     g_atDialog.clear();
@@ -368,7 +370,6 @@ TEST_F(PlanFileCommandsTest, ImportAsksForTheFileBeforeItMakesAPlan) {
     EXPECT_EQ(g_pCurrentPlanProject, current);
     EXPECT_EQ(TreeTexts(*frame.TreePane()->Tree()), tree);
     EXPECT_EQ(std::count(log.codes.begin(), log.codes.end(), kHubCurrentPlanChanged.value), 0);
-    EXPECT_EQ(PlannerProjectNamer().Counter(), names);
     EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
     EXPECT_TRUE(prompts().messages.empty());
   }

@@ -22,6 +22,7 @@
 #include "vrkLinkOps.h"
 #include "vrkPOIOps.h"
 #include "vrkTypeDef.h"
+#include "XMessageBox.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(CMainAreaMapWndTest, RemovingTrackPointsAsksNothing) {
   CMainAreaMapWnd window(false);
   Show(window, track);
   int asked = 0;
-  window.SetConfirm([&] { ++asked; return true; });
+  window.SetConfirm([&](const std::vector<utWString_C>&) { ++asked; return true; });
   const std::vector<vrkWayPoint_C*> points = Points(track->GetLine());
   ASSERT_TRUE(window.SelectAtPoint(window.CoordinateToPixel(At(points[2])), {}));
   ASSERT_EQ(window.Selection().size(), 1u);
@@ -101,6 +102,22 @@ TEST_F(CMainAreaMapWndTest, RemovingTrackPointsAsksNothing) {
   window.RunCommand(CMainAreaMapWnd::kCmdRemove);
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(Points(track->GetLine()).size(), 5u);
+}
+
+// A lap point goes for good: the question names it, with No the default, and No keeps it.
+TEST_F(CMainAreaMapWndTest, RemovingALapPointNamesItAndNoKeepsIt) {
+  CSportTrack* track = MakeActivity(u"Laps", 8);
+  ASSERT_NE(track, nullptr);
+  CSportLapPoint* gate = db.NewLapPoint(0, utWString_C(u"Gate"), 47.001, 8.03);
+  ASSERT_NE(gate, nullptr);
+  CMainAreaMapWnd window(true);
+  Show(window, track);
+  ASSERT_TRUE(window.SelectAtPoint(window.CoordinateToPixel(duCoordinate_C(8.03, 47.001, 0.0)), {}));
+  answer = XMB::kIdNo;
+  window.RunCommand(CMainAreaMapWnd::kCmdRemove);
+  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete selection(s)?\n\n\"Gate\""});
+  EXPECT_EQ(defaultIds, std::vector<int>{XMB::kIdNo});
+  EXPECT_EQ(db.GetLapPoints().size(), 1u);
 }
 
 TEST_F(CMainAreaMapWndTest, ASmallMoveOfATrackPointMovesNothingAndADragCanBeUndone) {

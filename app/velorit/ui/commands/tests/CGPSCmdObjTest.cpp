@@ -220,7 +220,8 @@ TEST_F(CGPSCmdObjTest, CommandTableRunsTheEraseAndTwoStubs) {
   EXPECT_EQ(CGPSCmdObj::Cmd_gpsConfigDevice(&none)->result.GetType(), utJsonValue_C::TypeNone);
   EXPECT_TRUE(manager.Run(u"gpsClearDeviceLog", &none));
   EXPECT_EQ(logger_->state().clears, 1);
-  EXPECT_FALSE(shown(QStringLiteral("Are you sure you want to clear all data?"))) << "a replay asks nothing";
+  EXPECT_FALSE(shown(QStringLiteral("Erase every record the GPS logger holds? What has not been imported is lost, and this cannot be undone.")))
+      << "a replay asks nothing";
   EXPECT_TRUE(shown(QStringLiteral("Device storage is empty now!")));
 }
 

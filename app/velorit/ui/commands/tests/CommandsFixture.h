@@ -97,6 +97,7 @@ class CommandsFixture : public SportUserFixture {
       if (!box) return;
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) messages.push_back(label->text().toStdString());
+      defaultIds.push_back(box->DefaultId());
       box->Button(answer ? answer : box->ButtonIds().front())->click();
     });
     m_answerer.start(20);
@@ -207,6 +208,8 @@ class CommandsFixture : public SportUserFixture {
   CommandJournal journal;
   int answer = 0;
   std::vector<std::string> messages;
+  // The default button of each box answered.
+  std::vector<int> defaultIds;
 
  private:
   QTimer m_answerer;

@@ -237,7 +237,7 @@ TEST_F(SportDBPromptsGuiTest, TheWindowPaintsAndTheEventLoopRunsWhileTheDatabase
   EXPECT_EQ(db.Open(workspace.u16string().c_str()), CSportDB::kOk);
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   EXPECT_TRUE(db.HoldsLock());
-  EXPECT_EQ(title, QStringLiteral("Waiting for DB synchronization"));
+  EXPECT_EQ(title, QStringLiteral("Waiting for the other Velorit to close"));
   EXPECT_FALSE(cancelShown);
   EXPECT_GE(position, 3) << "the wait's positions reach the window";
   EXPECT_GE(paints.count, 10) << "the window was painted again and again during the wait";

@@ -493,6 +493,31 @@ TEST_F(EquipmentPageTest, RecordsAreEditedAndRemovedFromTheTable) {
   EXPECT_EQ(hub.Of(kAppHubEquipmentChanged)[0].item, bike);
   EXPECT_EQ(RowOf(bike).texts[4], QStringLiteral("32.50")) << "the item's maintenance cost";
 
+  // The removal names the record with No the default; Escape keeps it.
+  ReleaseOnRecordRow(chain);
+  hub.Clear();
+  QString asked;
+  int defaultId = 0;
+  bool escapeIgnored = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<CXDialogTemplate*>(modal);
+    ASSERT_NE(box, nullptr);
+    for (QLabel* label : box->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) asked = label->text();
+    defaultId = box->DefaultId();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box, &escape);
+    escapeIgnored = box->isVisible();
+    if (escapeIgnored) box->Button(XMB::kIdNo)->click();
+  });
+  table()->removeButton()->click();
+  ASSERT_TRUE(ModalsHandled());
+  EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this record?\n\n\"Chain\""));
+  EXPECT_EQ(defaultId, XMB::kIdNo);
+  EXPECT_FALSE(escapeIgnored);
+  EXPECT_EQ(records->GridModel()->rowCount(), 1);
+  EXPECT_TRUE(hub.Of(kAppHubEquipmentChanged).empty());
+
   ReleaseOnRecordRow(chain);
   hub.Clear();
   AnswerYes();

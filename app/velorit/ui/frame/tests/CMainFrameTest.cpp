@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QScreen>
@@ -13,6 +15,8 @@
 #include "velorit/CRegistrySetting.h"
 #include "velorit/CSportEquipment.h"
 #include "velorit/CSportMaintainRecord.h"
+#include "CXDialogTemplate.h"
+#include "XMessageBox.h"
 #include "CloseDuringRun.h"
 #include "velorit/ui/frame/tests/FrameFixture.h"
 #include "LangText.h"
@@ -331,3 +335,43 @@ TEST_F(CMainFrameTest, TheSplashWindowIgnoresCloseRequests) {
 }
 
 }  // namespace
+
+// Clearing the logger erases the only copy of what is not imported: No is the default, and Escape
+// and the close box keep the log too.
+TEST_F(CMainFrameTest, ClearDeviceLogAsksAboutTheLoggerWithNoTheDefault) {
+  CMainFrame frame;
+  struct Case {
+    const char* name;
+    void (*answer)(CXDialogTemplate*);
+  };
+  const Case cases[] = {
+      {"Escape",
+       [](CXDialogTemplate* box) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(box, &escape);
+       }},
+      {"close box", [](CXDialogTemplate* box) { box->close(); }},
+      {"No", [](CXDialogTemplate* box) { box->Button(XMB::kIdNo)->click(); }},
+  };
+  for (const Case& c : cases) {
+    QString asked;
+    bool noIsDefault = false;
+    ModalAnswerer answerer([&](QWidget* modal) {
+      auto* box = qobject_cast<CXDialogTemplate*>(modal);
+      if (!box) {
+        modal->close();
+        return;
+      }
+      for (QLabel* label : box->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) asked = label->text();
+      noIsDefault = box->Button(XMB::kIdNo)->isDefault() && !box->Button(XMB::kIdYes)->isDefault();
+      c.answer(box);
+    });
+    frame.Action(CMainFrame::kCmdClearDeviceLog)->trigger();
+    EXPECT_EQ(answerer.answered, 1) << c.name << ": only the question, no clear of the logger";
+    EXPECT_EQ(asked, QStringLiteral("Erase every record the GPS logger holds? What has not been imported is lost, "
+                                    "and this cannot be undone."))
+        << c.name;
+    EXPECT_TRUE(noIsDefault) << c.name;
+  }
+}

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -199,6 +201,9 @@ TEST_F(DiruzeziDarTest, AFailedSaveAfterATerminationSignalIsToldWithoutABox) {
   EXPECT_EQ(exit.boxes, 0);
   EXPECT_NE(exit.told.find("Velorit could not save"), std::string::npos) << exit.told;
   EXPECT_EQ(exit.code, EXIT_FAILURE);
+  // The user's words: the program's own folders and files are not named.
+  for (const char* internal : {"SportProjIndex", "ActiveProject", "db.v5", "save.pending"})
+    EXPECT_EQ(exit.told.find(internal), std::string::npos) << internal << " in " << exit.told;
 }
 
 // Work a run left unsaved is offered at the next start as the user's activities, not under the
@@ -224,6 +229,50 @@ TEST_F(DiruzeziDarTest, UnsavedWorkIsOfferedAsTheActivities) {
   EXPECT_TRUE(offer.contains(QStringLiteral("\nChanged: 1 user added (\"Dora\")"))) << offer.toStdString();
   for (const char* internal : {"SportProjIndex", "ActiveProject", "database"})
     EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QLatin1String(internal))) << internal;
+}
+
+// Escape and the close box on the offer answer No: the box goes at once and the work is offered
+// again at the next start.
+TEST_F(DiruzeziDarTest, EscapeAndTheCloseBoxOnTheOfferAnswerNo) {
+  const struct {
+    const char* name;
+    std::function<void(CXDialogTemplate&)> answer;
+  } cases[] = {
+      {"close box", [](CXDialogTemplate& box) { box.close(); }},
+      {"Escape",
+       [](CXDialogTemplate& box) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&box, &escape);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Start({})) << c.name;
+    ASSERT_NE(CSportDB::Instance().NewUser(utWString_C(u"Dora"), false), nullptr);
+    ASSERT_TRUE(WorkspaceMgr::Instance().CommitWorkingCopy());
+    m_app.reset();
+    m_boxTexts.clear();
+    int offers = 0;
+    int ignored = 0;
+    QPointer<CXDialogTemplate> answered;
+    ModalAnswerer way([&](QWidget* modal) {
+      auto* box = qobject_cast<CXDialogTemplate*>(modal);
+      if (!box || !box->Button(XMB::kIdNo)) return;
+      if (box == answered) {
+        ++ignored;
+        box->Button(XMB::kIdNo)->click();
+        return;
+      }
+      ++offers;
+      answered = box;
+      c.answer(*box);
+    });
+    ASSERT_TRUE(Start({})) << c.name;
+    EXPECT_EQ(offers, 1) << c.name;
+    EXPECT_EQ(ignored, 0) << c.name;
+    // No sets the work aside, as the box after it says.
+    EXPECT_FALSE(m_boxTexts.filter(QStringLiteral("not offered again")).isEmpty()) << m_boxTexts.join(u'|').toStdString();
+    m_app.reset();
+  }
 }
 
 // Save records a start cannot act on are set aside and told in one box, under the name the user
@@ -356,10 +405,16 @@ TEST_F(DiruzeziDarTest, WithoutUsersTheFirstUserDialogMustGiveUsableData) {
     db.FindUsers(nullptr, users);
     for (utListNode_S* at = users.GetHeadPosition(); at;) db.DeleteUser(utList_C<CSportUser*>::GetNext(at));
     DiruzeziDar::SetFirstUserDialog([&c](QWidget*) { return c.data; });
-    ModalAnswerer ok([](QWidget* box) { box->close(); });
+    QStringList told;
+    ModalAnswerer ok([&told](QWidget* box) {
+      for (const QLabel* label : box->findChildren<QLabel*>()) told.append(label->text());
+      box->close();
+    });
     m_app = std::make_unique<DiruzeziDar>(0, nullptr);
     EXPECT_EQ(m_app->CheckActiveUser(), c.started) << c.name;
     EXPECT_EQ(db.GetUserCount(), c.started ? 1 : 0) << c.name;
+    // An end without a user says why.
+    EXPECT_EQ(!told.filter(QStringLiteral("no user was created")).isEmpty(), !c.started) << c.name;
   }
 }
 

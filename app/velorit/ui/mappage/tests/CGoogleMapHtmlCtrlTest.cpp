@@ -231,11 +231,13 @@ TEST_F(MapCtrlTest, LapPointsAreAddedMovedAndRemovedFromThePage) {
   EXPECT_DOUBLE_EQ(lon, -8.75);
   ASSERT_EQ(ctrl.CallsOf("appUpdateLapPoint").size(), 1u);
   EXPECT_EQ(stores, 2) << "lap point moved";
-  // The removal asks first: No keeps the point.
+  // The removal asks first, naming the point, with No the default: No keeps the point.
   answer = XMB::kIdNo;
   messages.clear();
+  defaultIds.clear();
   ASSERT_TRUE(ctrl.Command(("cmd:LapAnalysisRemoveLapPnt:" + id).toUtf8().constData()));
-  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete selection(s)?"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Are you sure you want to delete selection(s)?\n\n\"Split Point\""});
+  EXPECT_EQ(defaultIds, std::vector<int>{XMB::kIdNo});
   EXPECT_EQ(db.GetLapPoints().size(), 1u);
   EXPECT_TRUE(ctrl.CallsOf("appRemoveLapPoint").empty());
   EXPECT_EQ(stores, 2) << "nothing removed";

@@ -244,7 +244,10 @@ TEST_F(ProfilePageTest, RemoveActsOnTheSelectedUserNotOnANameTwin) {
       }
     });
     commands->removeLink()->click();
-    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this user?\n\n\"Ann\"")) << c.name;
+    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this user? The user's activities, equipment "
+                                    "and daily records stay in the database with no owner: no user shows them "
+                                    "again.\n\n\"Ann\""))
+        << c.name;
     EXPECT_TRUE(noIsDefault) << c.name;
     EXPECT_EQ(static_cast<size_t>(db.GetUserCount()), c.usersAfter) << c.name;
     EXPECT_EQ(activeUserChecks, c.checks) << c.name;

@@ -19,6 +19,7 @@
 #include "velorit/ui/wizards/CWizardSelTrack.h"
 #include "velorit/ui/commands/tests/CommandsFixture.h"
 #include "velorit/ui/wizards/ExportFileTypes.h"
+#include "ModalWatch.h"
 #include "RunProgram.h"
 #include "ScopedEnv.h"
 #include "vrkWayPointOps.h"
@@ -44,7 +45,6 @@ class CExportWizardTest : public CommandsFixture {
   // dialog answers name (empty: cancelled).
   void RunTo(CExportWizard& wizard, int32_t type, const QString& name) {
     wizard.SetFileChooser([name](QWidget*, int32_t) { return name; });
-    wizard.SetKeyDialog([this](QWidget*) { ++keyDialogs; });
     wizard.SetFileOpener([this](const QString& path) { opened.push_back(path); });
     wizard.resize(1280, 800);
     wizard.show();
@@ -82,7 +82,6 @@ class CExportWizardTest : public CommandsFixture {
   }
 
   testsupport::ScopedEnv tmp;
-  int keyDialogs = 0;
   std::vector<QString> opened;
 };
 
@@ -132,7 +131,6 @@ TEST_F(CExportWizardTest, EveryTypeWritesItsFile) {
     }
     wizard.accept();
   }
-  EXPECT_EQ(keyDialogs, 1) << "only the full page asks for the map key";
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], Out("tracks.kmz"));
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -219,8 +217,8 @@ TEST_F(CExportWizardTest, TheExtensionIsTheTypesWhateverTheNameEndsWith) {
 }
 
 // The finish page runs the export while the wizard enters it, when QWizard has its updates off:
-// the file dialog and the map key box are asked with the wizard drawn, so where they close the
-// wizard is drawn again, not left with their pictures.
+// the file dialog is asked with the wizard drawn, so where it closes the wizard is drawn again, not
+// left with its picture. No map key is asked: the page needs none.
 TEST_F(CExportWizardTest, TheWizardIsDrawnWhileTheExportAsksItsDialogs) {
   CSportTrack* ride = MakeActivity(u"Ride", 5);
   ASSERT_NE(ride, nullptr);
@@ -232,10 +230,19 @@ TEST_F(CExportWizardTest, TheWizardIsDrawnWhileTheExportAsksItsDialogs) {
     drawn.push_back(owner->updatesEnabled());
     return Out("drawn.htm");
   });
-  wizard.SetKeyDialog([&](QWidget* owner) { drawn.push_back(owner->updatesEnabled()); });
+  testsupport::ModalWatch other;
+  bool asked = false;
+  other.OnNextModal([&asked](QWidget* modal) {
+    asked = true;
+    modal->close();
+  });
   wizard.next();
   ASSERT_EQ(wizard.currentId(), CExportWizard::kFinishPage);
-  EXPECT_EQ(drawn, std::vector<bool>({true, true}));
+  EXPECT_EQ(drawn, std::vector<bool>({true}));
+  EXPECT_FALSE(asked) << "no window besides the file dialog, which the test answers";
+  // Once the file is written there is nothing to cancel.
+  EXPECT_FALSE(wizard.button(QWizard::CancelButton)->isVisible());
+  EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isVisible());
   EXPECT_TRUE(wizard.updatesEnabled());
   EXPECT_EQ(wizard.FinishPage()->Message()->text(), "The file is exported successfully!");
 }

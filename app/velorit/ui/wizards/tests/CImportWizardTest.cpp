@@ -29,6 +29,7 @@
 #include "WorkspaceMgr.h"
 #include "XMessageBox.h"
 #include "utProgramHubs.h"
+#include "SportPointTable.h"
 #include "vrkLineOps.h"
 #include "vrkProject.h"
 #include "vrkProjectFile.h"
@@ -391,6 +392,51 @@ TEST_F(CImportWizardTest, AnEditedRideIsNotOfferedAgain) {
   EXPECT_EQ(wizard.SelectionPage()->Grid()->model()->rowCount(), 0);
   wizard.accept();
   EXPECT_EQ(Tracks().size(), 1u);
+}
+
+// A logger that recorded on into the same track after a read gives a line with the same start and a
+// later end: it is offered, and a clear after an import that left it out keeps the log.
+TEST_F(CImportWizardTest, ARideRecordedOnIsOfferedAndTheLogKeepsWhatIsNotImported) {
+  FakeParamLogger::State state = logger_->state();
+  state.records = 2500;
+  logger_->setState(state);
+  {
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard));
+    ASSERT_EQ(wizard.SelectionPage()->Grid()->model()->rowCount(), 3);
+    wizard.accept();
+  }
+  ASSERT_EQ(Tracks().size(), 3u);
+  state = logger_->state();
+  state.records = 2700;
+  logger_->setState(state);
+  ASSERT_EQ(CSportDB::Instance().Open((tempPath() / "ws").u16string().c_str()), 0);
+  user_ = CSportDB::Instance().GetActiveUser();
+  ASSERT_NE(user_, nullptr);
+  for (bool import : {false, true}) {
+    messages_.clear();
+    CImportWizard wizard(true, nullptr);
+    ASSERT_TRUE(ReadLog(wizard));
+    ASSERT_EQ(wizard.currentId(), CImportWizard::kSelectionPage);
+    SelLineModel* rows = wizard.SelectionPage()->Grid()->model();
+    ASSERT_EQ(rows->rowCount(), 1) << "the ride the logger recorded on";
+    EXPECT_EQ(ReadTrackPoints(rows->Rows()[0].line).size(), 700u);
+    if (!import) rows->setData(rows->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    wizard.SelectionPage()->ClearLogBox()->setChecked(true);
+    wizard.accept();
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.front(), QStringLiteral("After the import, erase the GPS logger's log (2700 records read)? It "
+                                                "is erased only when every ride read from it is imported and saved; "
+                                                "this cannot be undone."))
+        << messages_.front().toStdString();
+    if (!import) {
+      EXPECT_EQ(messages_.back(),
+                QStringLiteral("Not every ride read from the logger was imported, so the logger keeps its log."));
+    }
+    EXPECT_EQ(logger_->state().clears, import ? 1 : 0) << import;
+    EXPECT_EQ(logger_->state().records, import ? 0u : 2700u) << import;
+  }
+  EXPECT_EQ(Tracks().size(), 4u);
 }
 
 // A line that goes away during the download and replies that are not the logger's are told apart.

@@ -20,7 +20,6 @@
 #include "wayfarn/ui/trip/CExportWizard.h"
 #include "wayfarn/ui/trip/CExportWizardFinishDlg.h"
 #include "wayfarn/ui/trip/CExportWizardWelcomeDlg.h"
-#include "wayfarn/ui/maps/CGoogleMapKeyDlg.h"
 #include "wayfarn/ui/maps/CGoogleMapView.h"
 #include "wayfarn/ui/photos/CIconListCtrl.h"
 #include "wayfarn/ui/photos/CIconSelectorDlg.h"
@@ -96,9 +95,9 @@ class FrameEditsAndExportsTest : public FramePhotosFixture {
   FrameAnswers answers_;
 };
 
-// File > Export Wizard: the file is asked for before the map key, and the last page says the
-// file was exported only once it is written; a file that cannot be written is named with the
-// reason.
+// File > Export Wizard: the file is asked for (and no map key: the page needs none), and the last
+// page says the file was exported only once it is written; a file that cannot be written is named
+// with the reason.
 TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutcomeOnceItIsKnown) {
   struct Case {
     const char* name;
@@ -116,7 +115,7 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
        CExportWizardWelcomeDlg::kFullHtml,
        "page.htm",
        tempPath() / "page.htm",
-       {"file", "key: not written"},
+       {"file"},
        false},
       {"archived page, quoted name",
        CExportWizardWelcomeDlg::kMht,
@@ -128,7 +127,7 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
        CExportWizardWelcomeDlg::kFullHtml,
        "/sys/page.htm",
        "/sys/page.htm",
-       {"file", "key: not written"},
+       {"file"},
        false,
        "/sys/page.files"},
       {"GPX into /sys", CExportWizardWelcomeDlg::kGpx, "/sys/tracks.gpx", "/sys/tracks.gpx", {"file"}, true},
@@ -153,10 +152,6 @@ TEST_F(FrameEditsAndExportsTest, TheExportWizardAsksTheFileFirstAndTellsTheOutco
     answers_.On<QFileDialog>([&](QFileDialog* dialog) {
       steps.push_back(running && running->FinishPage()->Message()->text().isEmpty() ? "file" : "file after an outcome");
       TypeFileName(dialog, tempPath(), QString::fromStdString(c.typed));
-    });
-    answers_.On<CGoogleMapKeyDlg>([&](CGoogleMapKeyDlg* key) {
-      steps.push_back(fs::exists(file) ? "key: written" : "key: not written");
-      key->reject();
     });
     Trigger(33037);
     EXPECT_EQ(steps, c.steps);
@@ -203,9 +198,9 @@ TEST_F(FrameEditsAndExportsTest, FileMenuExportsThatCannotWriteNameTheFileAndThe
   }
 }
 
-// File > Export as HTML: the dialog previews the trip, and Save asks for the file and the map key
-// and writes the page with its folder beside the file; a folder that refuses writes is named with
-// the reason and the dialog stays.
+// File > Export as HTML: the dialog previews the trip, and Save asks for the file (no map key: the
+// page needs none) and writes the page with its folder beside the file; a folder that refuses
+// writes is named with the reason and the dialog stays.
 TEST_F(FrameEditsAndExportsTest, FileMenuExportAsHtmlWritesTheTripsPage) {
   std::error_code refused;
   fs::create_directory("/sys/trip.files", refused);
@@ -218,7 +213,6 @@ TEST_F(FrameEditsAndExportsTest, FileMenuExportAsHtmlWritesTheTripsPage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     answers_.Clear();
-    int keys = 0;
     bool stayed = false;
     answers_.On<CExportHtmlDlg>([&stayed](CExportHtmlDlg* dialog) {
       EXPECT_FALSE(dialog->Preview()->PagePath().isEmpty());
@@ -228,12 +222,7 @@ TEST_F(FrameEditsAndExportsTest, FileMenuExportAsHtmlWritesTheTripsPage) {
     });
     answers_.On<QFileDialog>(
         [&](QFileDialog* dialog) { TypeFileName(dialog, tempPath(), QString::fromUtf8(c.typed)); });
-    answers_.On<CGoogleMapKeyDlg>([&](CGoogleMapKeyDlg* dialog) {
-      ++keys;
-      dialog->reject();
-    });
     Trigger(33031);
-    EXPECT_EQ(keys, 1);
     EXPECT_EQ(answers_.messages, c.messages);
     EXPECT_EQ(stayed, !c.messages.empty());
   }

@@ -22,7 +22,6 @@
 #include "wayfarn/ui/trip/CExportWizard.h"
 #include "wayfarn/ui/trip/CExportWizardFinishDlg.h"
 #include "wayfarn/ui/trip/CExportWizardWelcomeDlg.h"
-#include "wayfarn/ui/maps/CGoogleMapKeyDlg.h"
 #include "CPDlg.h"
 #include "ExifText.h"
 #include "wayfarn/ui/shell/tests/FramePhotosFixture.h"
@@ -176,8 +175,6 @@ class TripPageExportTest : public FramePhotosFixture {
         ASSERT_NE(name, nullptr);
         name->setText(QString::fromStdString(page.filename().string()));
         static_cast<QDialog*>(files)->accept();
-      } else if (auto* key = dynamic_cast<CGoogleMapKeyDlg*>(modal)) {
-        key->reject();
       } else if (qobject_cast<CPDlg*>(modal)) {
         // A run's progress window, shown when the run takes long; it closes itself.
       } else {

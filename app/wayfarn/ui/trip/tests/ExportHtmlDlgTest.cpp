@@ -26,13 +26,12 @@ class ExportHtmlDlgTest : public TripFixture {
                         filters_ << filter;
                         return answer;
                       },
-                      [this] { ++keyAsks_; }, [this](const QString& text) { told_ << text; }});
+                      [this](const QString& text) { told_ << text; }});
     return dialog;
   }
 
   QStringList filters_;
   QStringList told_;
-  int keyAsks_ = 0;
 };
 
 TEST_F(ExportHtmlDlgTest, SaveWritesTheChosenFormOfTheWholeTripAndCloses) {
@@ -40,13 +39,11 @@ TEST_F(ExportHtmlDlgTest, SaveWritesTheChosenFormOfTheWholeTripAndCloses) {
     bool singleFile;
     const char* file;
     const char* filter;
-    int keyAsks;
-  } cases[] = {{false, "full.html", "Html, Full files(*.htm; *.html)|*.htm; *.html||", 1},
-               {true, "single.mht", "Archived Html, Single file(*.mht)|*.mht||", 0}};
+  } cases[] = {{false, "full.html", "Html, Full files(*.htm; *.html)|*.htm; *.html||"},
+               {true, "single.mht", "Archived Html, Single file(*.mht)|*.mht||"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     filters_.clear();
-    keyAsks_ = 0;
     const fs::path file = tempPath() / c.file;
     auto dialog = Start(QString::fromStdString(file.string()));
     const fs::path preview(dialog->Preview()->PagePath().toStdU16String());
@@ -55,7 +52,6 @@ TEST_F(ExportHtmlDlgTest, SaveWritesTheChosenFormOfTheWholeTripAndCloses) {
     dialog->SetSingleFile(c.singleFile);
     dialog->Buttons()->button(QDialogButtonBox::Save)->click();
     EXPECT_EQ(filters_, QStringList{QString::fromLatin1(c.filter)});
-    EXPECT_EQ(keyAsks_, c.keyAsks);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(told_.isEmpty());
     ASSERT_TRUE(fs::is_regular_file(file));
@@ -72,7 +68,6 @@ TEST_F(ExportHtmlDlgTest, SaveWritesTheChosenFormOfTheWholeTripAndCloses) {
 TEST_F(ExportHtmlDlgTest, CancelWritesNothingAndAFailureIsToldWithTheDialogKept) {
   auto cancelled = Start(QString());
   cancelled->Export();
-  EXPECT_EQ(keyAsks_, 0);
   EXPECT_NE(cancelled->result(), QDialog::Accepted);
   EXPECT_TRUE(cancelled->OutputPath().isEmpty());
 

@@ -41,8 +41,7 @@ class ExportWizardTest : public TripFixture {
                         filters_.push_back(filter + QStringLiteral(" / ") + suffixes);
                         return answer;
                       },
-                      [this] { ++tripFiles_; }, [this](const QString& path) { opened_.push_back(path); },
-                      [this] { ++keyAsks_; }});
+                      [this] { ++tripFiles_; }, [this](const QString& path) { opened_.push_back(path); }});
     wizard->SetupSheet();
     wizard->show();
     return wizard;
@@ -60,7 +59,6 @@ class ExportWizardTest : public TripFixture {
 
   QStringList filters_;
   int tripFiles_ = 0;
-  int keyAsks_ = 0;
   QStringList opened_;
 };
 
@@ -110,8 +108,6 @@ TEST_F(ExportWizardTest, EachFormatGetsItsPagesAndWritesAFileThatReadsBack) {
     }
   }
   EXPECT_EQ(filters_.front(), QStringLiteral("Html, Full files(*.htm; *.html)|*.htm; *.html|| / htm html"));
-  // Only the full HTML page offers the map key.
-  EXPECT_EQ(keyAsks_, 1);
 }
 
 TEST_F(ExportWizardTest, CancellingTheFileEndsTheWizardAndTheTripFileEndsItAtOnce) {
@@ -127,7 +123,8 @@ TEST_F(ExportWizardTest, CancellingTheFileEndsTheWizardAndTheTripFileEndsItAtOnc
   EXPECT_EQ(trip->result(), QDialog::Accepted);
 }
 
-TEST_F(ExportWizardTest, TheFileComesBeforeTheMapKeyAndSuccessIsSaidOnlyOnceTheFileIsWritten) {
+// A full page asks only for its file (its maps need no key), and success is said once it is written.
+TEST_F(ExportWizardTest, AFullPageAsksOnlyForItsFileAndSuccessIsSaidOnlyOnceTheFileIsWritten) {
   const fs::path file = tempPath() / "page.htm";
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "saved");
@@ -138,10 +135,7 @@ TEST_F(ExportWizardTest, TheFileComesBeforeTheMapKeyAndSuccessIsSaidOnlyOnceTheF
                        steps << QStringLiteral("file: ") + wizard.FinishPage()->Message()->text();
                        return cancel ? QString() : QString::fromStdString(file.string());
                      },
-                     {}, {},
-                     [&] {
-                       steps << QStringLiteral("key: ") + QString::number(fs::exists(file));
-                     }});
+                     {}, {}});
     wizard.SetupSheet();
     wizard.show();
     Walk(wizard, CExportWizardWelcomeDlg::kFullHtml);
@@ -149,7 +143,7 @@ TEST_F(ExportWizardTest, TheFileComesBeforeTheMapKeyAndSuccessIsSaidOnlyOnceTheF
       EXPECT_EQ(steps, QStringList{QStringLiteral("file: ")});
       EXPECT_FALSE(wizard.isVisible());
     } else {
-      EXPECT_EQ(steps, (QStringList{QStringLiteral("file: "), QStringLiteral("key: 0")}));
+      EXPECT_EQ(steps, QStringList{QStringLiteral("file: ")});
       EXPECT_EQ(wizard.FinishPage()->Message()->text(), QStringLiteral("The file is exported successfully!"));
       EXPECT_TRUE(fs::is_regular_file(file));
     }
