@@ -4,30 +4,22 @@
 
 PhotoCopyRuns::PhotoCopyRuns(Copy_F copy) : m_copy(std::move(copy)) {}
 
-PhotoCopyRuns::~PhotoCopyRuns() {
-  AskStop();
-  JoinAll();
-}
+// Each run's destructor waits for it, the stop asked of all first so that they end together.
+PhotoCopyRuns::~PhotoCopyRuns() { AskStop(); }
 
 void PhotoCopyRuns::AskStop() {
-  for (Run& run : m_runs) *run.stop = true;
-}
-
-void PhotoCopyRuns::JoinAll() {
-  for (Run& run : m_runs) run.thread.join();
-  m_runs.clear();
+  for (const auto& run : m_runs) run->Stop();
 }
 
 void PhotoCopyRuns::Start(Copies copies, uint32_t size) {
   Reap();
   AskStop();
-  Run run{{}, std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
-  run.thread = std::thread([copies = std::move(copies), size, copy = m_copy, stop = run.stop, ended = run.ended] {
+  auto run = std::make_unique<WorkerThread>();
+  run->Start([copies = std::move(copies), size, copy = m_copy](const std::atomic<bool>& stop) {
     for (const auto& [source, target] : copies) {
-      if (*stop) break;
-      copy(source, target, size, *stop);
+      if (stop) break;
+      copy(source, target, size, stop);
     }
-    *ended = true;
   });
   m_runs.push_back(std::move(run));
 }
@@ -38,16 +30,10 @@ void PhotoCopyRuns::Stop() {
 }
 
 int32_t PhotoCopyRuns::Running() const {
-  return static_cast<int32_t>(std::count_if(m_runs.begin(), m_runs.end(), [](const Run& run) { return !*run.ended; }));
+  return static_cast<int32_t>(
+      std::count_if(m_runs.begin(), m_runs.end(), [](const auto& run) { return !run->Ended(); }));
 }
 
 void PhotoCopyRuns::Reap() {
-  for (auto it = m_runs.begin(); it != m_runs.end();) {
-    if (*it->ended) {
-      it->thread.join();
-      it = m_runs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(m_runs, [](const auto& run) { return run->Ended(); });
 }

@@ -5,14 +5,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "WorkerThread.h"
+
 // Scaled photo copies made on worker threads, one run per call; a run owns what it copies. A new
 // run asks the runs before it to stop and does not wait for them, nor does Stop, which asks every
-// run to stop: the runs that ended are joined by the next Start or Stop, the others by the
-// destructor. A run stops between two copies, and inside a copy that watches the flag it is given.
+// run to stop: the runs that ended are forgotten by the next Start or Stop, the others waited for
+// by the destructor. A run stops between two copies, and inside a copy that watches the flag it is given.
 class PhotoCopyRuns {
  public:
   // Copies source to target scaled to size; stop is set once the run should end.
@@ -34,17 +35,10 @@ class PhotoCopyRuns {
   int32_t Running() const;
 
  private:
-  struct Run {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> stop;
-    std::shared_ptr<std::atomic<bool>> ended;
-  };
-  // Joins the runs that have ended.
+  // Forgets the runs that have ended.
   void Reap();
   void AskStop();
-  // Waits for every run and forgets it.
-  void JoinAll();
 
   Copy_F m_copy;
-  std::vector<Run> m_runs;
+  std::vector<std::unique_ptr<WorkerThread>> m_runs;
 };

@@ -95,10 +95,7 @@ bool FindDtedCell(double latitude, double longitude, DtedCell_S& cell) {
 DtedTileCache::DtedTileCache(std::u16string workspace, std::u16string serverBase)
     : m_own{std::move(workspace), std::move(serverBase)} {}
 
-DtedTileCache::~DtedTileCache() {
-  m_ending = true;
-  if (m_worker.joinable()) m_worker.join();
-}
+DtedTileCache::~DtedTileCache() = default;
 
 DtedTileCache& DtedTileCache::Instance() {
   static DtedTileCache cache;
@@ -174,48 +171,51 @@ const DtedTileCache::Tile* DtedTileCache::HeldTile(const DtedCell_S& cell) {
   const Places places = CurrentPlaces();
   if (places.workspace.empty()) return nullptr;
   const std::u16string path = places.workspace + u"/DTED/" + cell.TilePath();
+  if (!Handed(cell, places, path)) {
+    std::unique_ptr<Tile> read = ReadTile(path);
+    return read ? Keep(cell, std::move(read)) : nullptr;
+  }
+  return nullptr;
+}
+
+bool DtedTileCache::Handed(const DtedCell_S& cell, const Places& places, const std::u16string& path) {
+  bool startWorker = false;
   {
     std::error_code error;
     const std::lock_guard<std::mutex> hold(m_lock);
     const bool downloading = m_downloading.count(path) != 0;
-    if (downloading || !std::filesystem::is_regular_file(PathOf(path), error)) {
-      // The interface thread hears of the tile when it comes.
-      if (OnInterfaceThread()) {
-        if (!m_arrivalCheck) {
-          m_arrivalCheck = std::make_unique<QTimer>();
-          m_arrivalCheck->setInterval(kArrivalCheck);
-          QObject::connect(m_arrivalCheck.get(), &QTimer::timeout, [this] { CheckArrivals(); });
-        }
-        if (!m_arrivalCheck->isActive()) m_arrivalCheck->start();
-      }
-      // A download under way is waited for by the worker, which then tells of the tile.
-      if (!downloading && (places.serverBase.empty() || m_failed > kMaxFailures || m_tried.count(path) != 0))
-        return nullptr;
-      for (const Handed& handed : m_handed)
-        if (handed.cell.lonCell == cell.lonCell && handed.cell.latCell == cell.latCell) return nullptr;
-      m_handed.push_back({cell, places});
-      if (!m_fetching) {
-        // The last worker has ended, or is about to, its lock released.
-        if (m_worker.joinable()) m_worker.join();
-        m_fetching = true;
-        m_worker = std::thread([this] { FetchHanded(); });
-      }
-      return nullptr;
+    if (!downloading && std::filesystem::is_regular_file(PathOf(path), error)) return false;
+    // The interface thread hears of the tile when it comes.
+    if (!m_arrivalCheck) {
+      m_arrivalCheck = std::make_unique<QTimer>();
+      m_arrivalCheck->setInterval(kArrivalCheck);
+      QObject::connect(m_arrivalCheck.get(), &QTimer::timeout, [this] { CheckArrivals(); });
     }
+    if (!m_arrivalCheck->isActive()) m_arrivalCheck->start();
+    // A download under way is waited for by the worker, which then tells of the tile.
+    if (!downloading && (places.serverBase.empty() || m_failed > kMaxFailures || m_tried.count(path) != 0))
+      return true;
+    for (const Handed_S& handed : m_handed)
+      if (handed.cell.lonCell == cell.lonCell && handed.cell.latCell == cell.latCell) return true;
+    m_handed.push_back({cell, places});
+    startWorker = !m_fetching;
+    m_fetching = true;
   }
-  std::unique_ptr<Tile> read = ReadTile(path);
-  return read ? Keep(cell, std::move(read)) : nullptr;
+  // Without the lock: the start waits for the last worker, which took the lock for the last time
+  // when it found nothing handed.
+  if (startWorker) m_worker.Start([this](const std::atomic<bool>& stop) { FetchHanded(stop); });
+  return true;
 }
 
-void DtedTileCache::FetchHanded() {
-  const HttpCancelScope scope(&m_ending);
+void DtedTileCache::FetchHanded(const std::atomic<bool>& stop) {
+  const HttpCancelScope scope(&stop);
   std::unique_lock<std::mutex> hold(m_lock);
   for (;;) {
-    if (m_ending || m_handed.empty()) {
+    if (stop || m_handed.empty()) {
       m_fetching = false;
       return;
     }
-    const Handed handed = m_handed.front();
+    const Handed_S handed = m_handed.front();
     m_handed.pop_front();
     hold.unlock();
     bool arrived = KeptTile(handed.cell) != nullptr;

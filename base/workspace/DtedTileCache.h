@@ -12,10 +12,10 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HandOverQueue.h"
+#include "WorkerThread.h"
 
 class QObject;
 struct vrkLine_C;
@@ -73,7 +73,7 @@ class DtedTileCache {
   // use the copy read last (without a QCoreApplication, every thread but the worker reads them at
   // each use).
   DtedTileCache(std::u16string workspace = {}, std::u16string serverBase = {});
-  // Ends the worker's download under way and waits for the worker.
+  // Ends the worker's download under way and waits for the worker (m_worker).
   ~DtedTileCache();
   DtedTileCache(const DtedTileCache&) = delete;
   DtedTileCache& operator=(const DtedTileCache&) = delete;
@@ -113,9 +113,13 @@ class DtedTileCache {
   const Tile* Keep(const DtedCell_S& cell, std::unique_ptr<Tile> tile);
   // The tile from memory or disk, never waiting; a missing one is handed to the worker.
   const Tile* HeldTile(const DtedCell_S& cell);
+  // Interface thread: false when the tile's file is on disk and no download of it runs; else true,
+  // and the tile is handed to the worker (started when none runs) unless it may not be asked for.
+  bool Handed(const DtedCell_S& cell, const Places& places, const std::u16string& path);
   // The worker: fetches the tiles handed to it, one after the other, and ends when there is none
-  // left or the cache ends; each tile fetched hands the watchers' call to the interface thread.
-  void FetchHanded();
+  // left or stop is set (the cache ends); each tile fetched hands the watchers' call to the
+  // interface thread.
+  void FetchHanded(const std::atomic<bool>& stop);
   // Interface thread, on the arrival check's timer while a worker runs: runs what the worker
   // handed over.
   void CheckArrivals();
@@ -138,16 +142,13 @@ class DtedTileCache {
   std::set<std::u16string> m_downloading;
   std::set<std::u16string> m_tried;
   int32_t m_failed = 0;
-  // The worker's queue of cells with the places to fetch them from; whether the worker runs; the
-  // cache's end.
-  struct Handed {
+  // The worker's queue of cells with the places to fetch them from; whether the worker runs.
+  struct Handed_S {
     DtedCell_S cell;
     Places places;
   };
-  std::deque<Handed> m_handed;
+  std::deque<Handed_S> m_handed;
   bool m_fetching = false;
-  std::atomic<bool> m_ending{false};
-  std::thread m_worker;
   // What the worker hands the interface thread: the watchers' call after each tile it fetched.
   HandOverQueue m_arrivals;
   // Interface thread: the program's places were read in this event round, which the timer ends.
@@ -157,6 +158,9 @@ class DtedTileCache {
   // first worker.
   std::unique_ptr<QTimer> m_arrivalCheck;
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_watchers;
+  // Last, so that it ends first: the destructor stops the worker and waits for it, before the
+  // members the worker uses go.
+  WorkerThread m_worker;
 };
 
 // The process-wide cache's answers.

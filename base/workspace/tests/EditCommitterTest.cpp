@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -63,6 +65,17 @@ TEST_F(EditCommitterTest, NoCommitRunsWhileASaveRunsAndOneFollowsItsEnd) {
     EXPECT_TRUE(committer.Pending());
   }
   ASSERT_TRUE(waitFor([this] { return !committer.Pending(); }));
+  EXPECT_EQ(commits, 1);
+}
+
+// The end of the hold is heard: the commit does not wait for a further round of the delay.
+TEST_F(EditCommitterTest, TheCommitFollowsTheEndOfTheHoldAtOnce) {
+  {
+    const EditCommitter::Hold saving;
+    committer.Edited();
+  }
+  EXPECT_EQ(commits, 0) << "the commit waits for the event loop";
+  QCoreApplication::processEvents();
   EXPECT_EQ(commits, 1);
 }
 

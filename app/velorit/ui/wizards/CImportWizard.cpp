@@ -98,7 +98,6 @@ void CImportWizard::StartRead() {
                 XMB::kOk | XMB::kIconInformation | XMB::kDontShow, &params);
   }
   m_lines.RemoveAll();
-  m_reader.ClearCancel();
   m_reader.Start(&m_lines, &m_trackFile);
   m_readTimer.start();
 }

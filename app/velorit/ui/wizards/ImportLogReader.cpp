@@ -8,25 +8,23 @@ ImportLogReader::~ImportLogReader() {
 }
 
 void ImportLogReader::Start(utList_C<vrkLine_C*>* lines, utWString_C* projectName) {
-  if (m_busy) return;
+  if (IsBusy()) return;
   Wait();
-  m_busy = true;
   // The worker reads copies only: the user, the workspace and the settings are this thread's.
-  m_worker = std::thread([this, lines, projectName, read = CGPSCmdObj::PrepareReadDeviceLog()] {
+  m_worker.Start([this, lines, projectName, read = CGPSCmdObj::PrepareReadDeviceLog()](const std::atomic<bool>& stop) {
     int32_t result = 0;
     int32_t loggerResult = 0;
     CGPSCmdObj::Instance().ReadDeviceLog(
         read, *lines, *projectName,
-        [this](int32_t percent, const utWString_C& text) { return OnReadProgress(percent, text); }, &m_cancel,
-        result, loggerResult, [this](std::function<void()> task) { m_handedOver.Hand(std::move(task)); });
+        [this](int32_t percent, const utWString_C& text) { return OnReadProgress(percent, text); }, &stop, result,
+        loggerResult, [this](std::function<void()> task) { m_handedOver.Hand(std::move(task)); });
     m_result = result;
     m_loggerResult = loggerResult;
-    m_busy = false;
   });
 }
 
 void ImportLogReader::Wait() {
-  if (m_worker.joinable()) m_worker.join();
+  m_worker.Join();
   // The worker has ended: nothing is handed over any more.
   while (m_handedOver.RunNext()) {
   }
@@ -39,7 +37,7 @@ void ImportLogReader::DeliverProgress() {
 }
 
 bool ImportLogReader::OnReadProgress(int32_t percent, const utWString_C& text) {
-  if (m_cancel) return false;
+  if (IsCancelled()) return false;
   m_progress.Hand([this, percent, text = QString::fromUtf16(text.GetStr(), text.GetLength())] {
     emit Progress(percent, text);
   });

@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "HandOverQueue.h"
+#include "WorkerThread.h"
 #include "utList.h"
 #include "utWString.h"
 
@@ -31,13 +31,13 @@ class ImportLogReader : public QObject {
   // Starts the read into lines and projectName, which stay untouched by the caller until the
   // reader is no longer busy. Nothing while a read runs.
   void Start(utList_C<vrkLine_C*>* lines, utWString_C* projectName);
-  void Cancel() { m_cancel = true; }
-  void ClearCancel() { m_cancel = false; }
-  bool IsCancelled() const { return m_cancel; }
+  // Cancels the read that runs; the next Start clears it.
+  void Cancel() { m_worker.Stop(); }
+  bool IsCancelled() const { return m_worker.Stopping(); }
   // Waits for the worker and does what it handed over; its results are then the caller's. Call
   // once the reader is no longer busy (the destructor excepted), so that the caller does not wait.
   void Wait();
-  bool IsBusy() const { return m_busy; }
+  bool IsBusy() const { return !m_worker.Ended(); }
   // User-interface thread: sends the latest progress the read reported since the last call as
   // Progress; nothing when there is none.
   void DeliverProgress();
@@ -53,11 +53,10 @@ class ImportLogReader : public QObject {
   // The worker's progress, handed over for the interface thread's read timer; false after a Cancel.
   bool OnReadProgress(int32_t percent, const utWString_C& text);
 
-  std::thread m_worker;
   HandOverQueue m_handedOver;
   HandOverQueue m_progress;
-  std::atomic<bool> m_busy{false};
-  std::atomic<bool> m_cancel{false};
   int32_t m_result = 0;
   int32_t m_loggerResult = 0;
+  // Last, so that it ends first (the destructor waits for it anyway).
+  WorkerThread m_worker;
 };

@@ -1,14 +1,18 @@
 #include "EditCommitter.h"
 
-EditCommitter::EditCommitter(Commit commit) : m_commit(std::move(commit)) {
+EditCommitter::EditCommitter(Commit commit)
+    : m_commit(std::move(commit)), m_thaw({}, [this] { Thawed(); }) {
   m_timer.setSingleShot(true);
-  m_timer.setInterval(kDelayMs);
   QObject::connect(&m_timer, &QTimer::timeout, [this] { Run(); });
 }
 
 void EditCommitter::Edited() {
   ++m_edits;
-  m_timer.start();
+  m_timer.start(kDelayMs);
+}
+
+void EditCommitter::Thawed() {
+  if (Pending()) m_timer.start(0);
 }
 
 void EditCommitter::FollowModified(bool modified) {
@@ -25,10 +29,8 @@ void EditCommitter::Settled() {
 
 void EditCommitter::Run() {
   if (!Pending()) return;
-  if (Held()) {
-    m_timer.start();
-    return;
-  }
+  // The end of the hold brings the commit (Thawed).
+  if (Held()) return;
   Settled();
   utWString_C failure;
   const bool committed = m_commit(failure);

@@ -10,7 +10,7 @@
 // Commits the open project into its working copy shortly after each confirmed edit, so that a kill
 // or a power cut afterwards loses nothing the user confirmed, while the stored project waits for a
 // save. Edits in quick succession share one commit. No commit runs while a save or a long command
-// runs (Hold): it follows once that has ended, unless a save's own commit took the edits along. A failed
+// runs (Hold): it follows as soon as that has ended, unless a save's own commit took the edits along. A failed
 // commit is told once, and again only after a commit went through. Lives on the interface thread,
 // with the project's store; so does everything that calls it.
 class EditCommitter {
@@ -48,6 +48,8 @@ class EditCommitter {
 
  private:
   void Run();
+  // The last hold has ended: an edit that waits is committed at once.
+  void Thawed();
 
   Commit m_commit;
   Tell m_tell;
@@ -55,4 +57,5 @@ class EditCommitter {
   uint64_t m_edits = 0;
   uint64_t m_covered = 0;
   bool m_told = false;
+  PendingEdits::Member m_thaw;
 };
