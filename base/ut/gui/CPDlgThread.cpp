@@ -16,10 +16,19 @@
 
 namespace {
 
-// While the work runs, user input reaches only the progress dialog, as with a modal dialog.
+// Shows the dialog of a run that still wants it, modal, with its texts up to date.
+void ShowRunDialog(CPDlg* dialog) {
+  if (!dialog->showWanted.load() || !dialog->running.load() || dialog->isVisible()) return;
+  dialog->Refresh();
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
+}
+
+// While the work runs, user input reaches only the progress dialog, as with a modal dialog; a key
+// or click refused is told there, the dialog shown at once for it.
 class InputGuard : public QObject {
  public:
-  explicit InputGuard(QWidget* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
+  explicit InputGuard(CPDlg* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
   ~InputGuard() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -27,7 +36,12 @@ class InputGuard : public QObject {
     // The window system's input reaches the dialog's window first, then its widgets.
     if (auto* window = qobject_cast<QWindow*>(watched)) return window != m_dialog->windowHandle();
     auto* widget = qobject_cast<QWidget*>(watched);
-    return !widget || widget->window() != m_dialog;
+    if (widget && widget->window() == m_dialog) return false;
+    if (widget && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+      m_dialog->TellInputRefused();
+      ShowRunDialog(m_dialog);
+    }
+    return true;
   }
 
  private:
@@ -47,7 +61,7 @@ class InputGuard : public QObject {
     }
   }
 
-  QWidget* m_dialog;
+  CPDlg* m_dialog;
 };
 
 CPDlgThread* g_running = nullptr;
@@ -152,12 +166,7 @@ void CPDlgThread::StartRun() {
   dialog->running.store(true);
   m_quit = false;
   m_outerRun = std::exchange(g_running, this);
-  QTimer::singleShot(kShowDelayMs, dialog, [dialog] {
-    if (!dialog->showWanted.load() || !dialog->running.load()) return;
-    dialog->Refresh();
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
-  });
+  QTimer::singleShot(kShowDelayMs, dialog, [dialog] { ShowRunDialog(dialog); });
 }
 
 void CPDlgThread::EndRun() {
