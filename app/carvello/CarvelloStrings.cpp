@@ -163,6 +163,10 @@ constexpr utLangStringRow_S kStrings[] = {
      u"it holds routes (<rte>), which the import does not read: Carvello imports the tracks (<trk>) and "
      u"waypoints (<wpt>) of a GPX file",
      nullptr},
+    {IDS_ROUTES_NOT_READ,
+     u"%s holds routes (<rte>) as well, which the import does not read: its tracks (<trk>) and waypoints (<wpt>) "
+     u"were imported, its routes were left out.",
+     nullptr},
     {IDS_FILE_NOT_WRITTEN_WHOLE, u"the file was not written completely", nullptr},
     {IDS_ROUTES_THINNED,
      u"A plan keeps at most 99 points of each route, as many as the GPS module holds; the routes below, read "

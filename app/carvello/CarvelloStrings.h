@@ -136,6 +136,8 @@ enum CarvelloStringId : uint32_t {
   IDS_FILE_DECLARES_DOCTYPE = 1193,
   IDS_FILE_NO_PLAN = 1194,
   IDS_FILE_HOLDS_ROUTES = 1207,
+  // An imported GPX file's routes, left out beside what was read.
+  IDS_ROUTES_NOT_READ = 1210,
   IDS_SHARE_CHOOSE_ICON = 1208,
   IDS_SAVE_PLAN_CHANGES = 1209,
   IDS_FILE_NOT_WRITTEN_WHOLE = 1195,

@@ -787,16 +787,21 @@ utWString_C CSportTrack::PointsUnreadableReason() {
   vrkLine_C* line = GetLine();
   if (line && vrkLine::GetFirstWayPoint(line)) return utWString_C();
   utWString_C reason;
-  const auto refused = UnreadableFiles().find(Str(GetTrackFile()));
-  if (!line && refused != UnreadableFiles().end())
-    Format(reason, u"the track file \"%s\" cannot be read: %s", Str(refused->second.file).c_str(),
-           Str(refused->second.reason).c_str());
+  if (const SportReadFailure_S* refused = TrackFileRefusal())
+    Format(reason, u"the track file \"%s\" cannot be read: %s", Str(refused->file).c_str(),
+           Str(refused->reason).c_str());
   else if (!line)
     Format(reason, u"the track file \"%s\" holds no line \"%s\"", Str(GetTrackFile()).c_str(),
            Str(Text(u"FieldTrackName")).c_str());
   else
     reason = utWString_C(u"its track holds no points");
   return reason;
+}
+
+const SportReadFailure_S* CSportTrack::TrackFileRefusal() {
+  if (GetLine()) return nullptr;
+  const auto refused = UnreadableFiles().find(Str(GetTrackFile()));
+  return refused == UnreadableFiles().end() ? nullptr : &refused->second;
 }
 
 void CSportTrack::AdoptGeometry(vrkLine_C* line, vrkProject_C* project) {

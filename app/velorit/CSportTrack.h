@@ -27,6 +27,7 @@ class CSportStyle;
 class CSportUser;
 class vrkProject_C;
 class vrkProjectFile_C;
+struct SportReadFailure_S;
 struct SportSaveFailure_S;
 struct vrkLine_C;
 struct vrkPOI_C;
@@ -112,6 +113,9 @@ class CSportTrack : public CSportObj {
   // Why the track's points cannot be had, for a message about the activity (the track file refused
   // and why, no such line in it, or a line without points); empty when they can.
   utWString_C PointsUnreadableReason();
+  // The refusal of the track file when it is why the line cannot be had (opening it first); null
+  // when the line is there or the file was not refused.
+  const SportReadFailure_S* TrackFileRefusal();
   // The project of the track file, opened first with load (OpenTrackFiles).
   vrkProject_C* GetTrackProject(bool load);
   // Opens the track files of the activities that have none open yet, all in one run of the

@@ -43,8 +43,9 @@ void WritePageHead(std::u16string& page, const std::u16string& imageFolder) {
   auto image = [&](const char16_t* name) { return u"url('" + ImageUrl(imageFolder, name) + u"')"; };
   page += u"<head>\n" + vrkPagePolicy::Meta(vrkPagePolicy::Scripts::kFilesAndBlocks) + u"<style type='text/css'>\n";
   page +=
-      u"html, body { margin: 5px; padding: 5px; width: 100%; height: 100%; background-color: rgb(232,244,255);"
-      u" font-family: arial, courier, serif; }\n"
+      // The page's inset is the body's padding alone, so that nothing reaches past the pane's edge.
+      u"html, body { margin: 0; background-color: rgb(232,244,255); font-family: arial, courier, serif; }\n"
+      u"body { padding: 10px; }\n"
       u".data_table { border-collapse: collapse; background-color: rgb(222,239,255); width: 360px; }\n"
       u".data_row { background-color: rgb(90,90,255); }\n"
       u".data_header { font-size: 18px; color: rgb(255,255,255); padding: 2px 4px; vertical-align: bottom; }\n"
@@ -52,6 +53,7 @@ void WritePageHead(std::u16string& page, const std::u16string& imageFolder) {
       u".data_var1 { font-size: 14px; padding: 4px 2px; font-weight: bold; white-space: nowrap; }\n"
       u".data_var2 { font-size: 14px; padding: 4px 2px 4px 15px; white-space: nowrap; }\n"
       u".data { font-size: 14px; padding: 2px 4px 2px 6px; white-space: nowrap; }\n"
+      u".data_name { max-width: 250px; overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }\n"
       u".data1 { font-size: 14px; font-weight: bold; padding: 4px; text-align: right; white-space: nowrap; }\n"
       u".data2 { font-size: 14px; padding: 4px; text-align: right; white-space: nowrap; }\n"
       u".shadetabs { border-bottom: 1px solid gray; margin-bottom: 1em; }\n"

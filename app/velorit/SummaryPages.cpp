@@ -22,6 +22,15 @@ Text Escaped(const utWString_C& text) {
   return out;
 }
 
+// A name cut with an ellipsis where the table is too narrow for it, whole in its tooltip.
+Text ElidedName(const utWString_C& name) {
+  Text out = u"<div class=data_name title=\"";
+  vrkPageEscape::AppendHtmlAttr(out, name.GetStr());
+  out += u"\">";
+  vrkPageEscape::AppendHtmlText(out, name.GetStr());
+  return out + u"</div>";
+}
+
 // Number, one blank and unit; the placeholder alone has no unit.
 Text WithUnit(const utWString_C& number, const utWString_C& unit) {
   Text out = number.GetStr();
@@ -249,7 +258,7 @@ std::u16string BuildSummaryPage(const SummaryActivity_S* a, const duUnits_C& uni
   page += u"<TD class=data_header noWrap colSpan=2 align=\"right\">";
   if (a != nullptr) SummaryPageFrame::WriteEditButton(page, u"editInfo");
   page += u"</TD></TR>\n";
-  info(IDS_TRACK_NAME, a ? Escaped(a->name) : Text());
+  info(IDS_TRACK_NAME, a ? ElidedName(a->name) : Text());
   info(IDS_SPORT_TYPE, a ? Escaped(SportTypeDisplayName(a->sportType)) : Text());
   info(IDS_START_TIME, a ? DateTime(*a, a->start) : noTime);
   info(IDS_END_TIME, a ? DateTime(*a, a->end) : noTime);

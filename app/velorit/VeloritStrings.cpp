@@ -606,6 +606,8 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_WAITING_FOR_RESTART, u"Waiting for the Velorit that restarts to end...", nullptr},
     {IDS_EXPORT_LEFT_OUT, u"The track points of these activities cannot be read, so they were left out of the file:\n%s",
      nullptr},
+    {IDS_TRACK_FILE_UNREADABLE_NOTE, u"The track file of this activity cannot be read: %s. Its route is not shown.",
+     nullptr},
     {IDS_YOUR_ACTIVITIES, u"your activities", nullptr},
     {IDS_ACTIVITY, u"activity", nullptr},
     {IDS_ACTIVITIES, u"activities", nullptr},

@@ -98,6 +98,8 @@ enum VeloritStringId : uint32_t {
   IDS_ABOUT_RIGHTS = 2084,
   IDS_EXPORTING_TRACKS = 2085,
   IDS_REMOVING_FILES = 2086,
+  // The line of an activity's map and chart when its track file cannot be read.
+  IDS_TRACK_FILE_UNREADABLE_NOTE = 2141,
   // How the offer of unsaved work names the project and its records.
   IDS_YOUR_ACTIVITIES = 4700,
   IDS_ACTIVITY = 4701,

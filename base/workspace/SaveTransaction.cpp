@@ -262,21 +262,24 @@ std::u16string SaveTransaction::Recovery::Text(std::u16string_view project) cons
   switch (outcome) {
     case kDone:
       return {};
-    case kRefused: {
-      std::u16string records =
-          WorkspaceString(IDS_WS_RECORD_ASIDE, {refusal.c_str(), PathText(setAside.filename()).c_str()});
-      for (const auto& [why, aside] : moreRefused)
-        records += u"\n" + WorkspaceString(IDS_WS_RECORD_ASIDE, {why.c_str(), PathText(aside.filename()).c_str()});
-      if (moreRefused.empty()) return WorkspaceString(IDS_WS_RECORD_REFUSED, {shown.c_str(), records.c_str()});
-      return WorkspaceString(IDS_WS_RECORDS_REFUSED,
-                             {shown.c_str(), static_cast<int32_t>(moreRefused.size() + 1), records.c_str()});
-    }
+    case kRefused:
+      if (moreRefused.empty()) return WorkspaceString(IDS_WS_RECORD_REFUSED, {shown.c_str()});
+      return WorkspaceString(IDS_WS_RECORDS_REFUSED, {shown.c_str(), static_cast<int32_t>(moreRefused.size() + 1)});
     case kBusy:
       return WorkspaceString(IDS_WS_SAVE_BUSY, {shown.c_str()});
     case kFailed:
       break;
   }
   return WorkspaceString(IDS_WS_SAVE_UNFINISHED, {shown.c_str(), failure.Message().c_str()});
+}
+
+std::u16string SaveTransaction::Recovery::Details() const {
+  if (outcome != kRefused) return {};
+  std::u16string records =
+      WorkspaceString(IDS_WS_RECORD_ASIDE, {refusal.c_str(), PathText(setAside.filename()).c_str()});
+  for (const auto& [why, aside] : moreRefused)
+    records += u"\n" + WorkspaceString(IDS_WS_RECORD_ASIDE, {why.c_str(), PathText(aside.filename()).c_str()});
+  return records;
 }
 
 SaveTransaction::SaveTransaction(const fs::path& projectFolder, const fs::path& root)

@@ -52,9 +52,13 @@ class SaveTransaction {
     // Whether the project may be opened now: as the save left it, or as stored before a refused
     // record.
     bool Opens() const { return outcome == kDone || outcome == kRefused; }
-    // What to tell the user, with the project as it is named to them (`the project "Tour"`), every
-    // refused record in one text; empty for kDone. From the shared table (WorkspaceTexts.h).
+    // What to tell the user, with the project as it is named to them (`the project "Tour"`): that
+    // the last save left damaged records, how many, and what is opened; empty for kDone. From the
+    // shared table (WorkspaceTexts.h).
     std::u16string Text(std::u16string_view project) const;
+    // For the trace log: each refused record with what is wrong with it and the name it was set
+    // aside as, one a line; empty unless kRefused.
+    std::u16string Details() const;
   };
 
   // root: see above; empty for the project folder.

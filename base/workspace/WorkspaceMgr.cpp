@@ -235,6 +235,8 @@ vrkProject_C* WorkspaceMgr::OpenWith(const utWString_C& name, const utWString_C&
       SaveTransaction::Recover(ToFsPath(SetTrailingSlash(stored, false)), ToFsPath(SaveRoot()));
   const utWString_C shown = ProjectAsShown(m_unsavedPrompts, name, m_kind.noun);
   const std::u16string told = left.Text(ToText(shown));
+  // The records set aside are named in the trace log only: the user never meets them.
+  if (const std::u16string details = left.Details(); !details.empty()) Trace(details.c_str());
   if (!told.empty() && m_unsavedPrompts.tell) m_unsavedPrompts.tell(utWString_C(told.c_str()));
   if (!left.Opens()) return refuse();
   m_storedProjectFolder = stored;

@@ -143,9 +143,13 @@ inline constexpr utLangStringRow_S kWorkspaceTextRows[] = {
      u"That change is kept in %s, which stays open; save it, or save it under a new name again.",
      nullptr},
     {IDS_WS_RECORD_REFUSED,
-     u"The last save of %s left a record that is not used; what was stored before it is opened:\n%s", nullptr},
+     u"The last save of %s was cut short, and the note it left to finish it is damaged, so that save was not "
+     u"finished: what was stored before it is opened.",
+     nullptr},
     {IDS_WS_RECORDS_REFUSED,
-     u"The last save of %s left %d records that are not used; what was stored before them is opened:\n%s", nullptr},
+     u"The last save of %s was cut short, and the %d notes it left to finish it are damaged, so that save was "
+     u"not finished: what was stored before it is opened.",
+     nullptr},
     // One refused record: why, and the name it was set aside as.
     {IDS_WS_RECORD_ASIDE, u"%s; it was set aside as \"%s\".", nullptr},
     {IDS_WS_SAVE_BUSY, u"Another program is saving %s now, so nothing is opened. Try again once that save is done.",

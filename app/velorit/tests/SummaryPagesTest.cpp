@@ -93,7 +93,9 @@ TEST_F(SummaryPagesTest, TheSummaryPageShowsTheActivityInItsOwnTimeZoneWithItsTe
   EXPECT_TRUE(Has(page, ">2010/05/02  07:30:00</TD>"));
   EXPECT_TRUE(Has(page, ">2010/05/02  08:30:00</TD>"));
   EXPECT_TRUE(Has(page, ">Taipei &lt;Standard&gt;</TD>"));
-  EXPECT_TRUE(Has(page, ">Ride &amp; &lt;i&gt;Run&lt;/i&gt;</TD>"));
+  // The name is cut where the table is too narrow for it, and whole in its tooltip.
+  EXPECT_TRUE(Has(page, "<div class=data_name title=\"Ride &amp; &lt;i&gt;Run&lt;/i&gt;\">"
+                        "Ride &amp; &lt;i&gt;Run&lt;/i&gt;</div></TD>"));
   EXPECT_TRUE(Has(page, ">&lt;b&gt;bold&lt;/b&gt;<br />second line</TD>"));
   EXPECT_FALSE(Has(page, "<b>"));
   EXPECT_TRUE(Has(page, ">Car Racing</TD>"));

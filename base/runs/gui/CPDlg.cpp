@@ -20,7 +20,8 @@ CPDlg::CPDlg()
     : m_line1(new QLabel(this)),
       m_line2(new QLabel(this)),
       m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(this)) {
+      m_cancel(new QPushButton(this)),
+      m_refused(new QLabel(this)) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setMinimumWidth(440);
   m_line1->setTextFormat(Qt::PlainText);
@@ -28,6 +29,9 @@ CPDlg::CPDlg()
   m_line2->setWordWrap(true);
   m_line2->setMinimumHeight(m_line2->fontMetrics().lineSpacing() * 2);
   m_line2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_refused->setTextFormat(Qt::PlainText);
+  m_refused->setWordWrap(true);
+  m_refused->hide();
   m_bar->setTextVisible(false);
   m_cancel->setDefault(true);
   auto* buttons = new QHBoxLayout;
@@ -38,12 +42,18 @@ CPDlg::CPDlg()
   layout->addWidget(m_line1);
   layout->addWidget(m_line2);
   layout->addWidget(m_bar);
+  layout->addWidget(m_refused);
   layout->addLayout(buttons);
   connect(m_cancel, &QPushButton::clicked, this, &CPDlg::OnCancel);
   auto* refresh = new QTimer(this);
   connect(refresh, &QTimer::timeout, this, &CPDlg::OnRefreshTick);
   refresh->start(kRefreshMs);
   Refresh();
+}
+
+void CPDlg::TellInputRefused() {
+  m_refused->setText(QStringLiteral("Your key or click was not taken: wait until this is finished, then try again."));
+  m_refused->show();
 }
 
 void CPDlg::OnRefreshTick() {

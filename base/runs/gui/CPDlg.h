@@ -12,7 +12,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The shared progress dialog: a caption, two text lines, a progress bar and a Cancel button.
+// The shared progress dialog: a caption, two text lines, a progress bar, a Cancel button and, once
+// input for another window was refused, a line that says so.
 // Cancel only raises the cancel-pressed flag and re-captions the button; the dialog stays open
 // until its runner closes it. The widget and its texts live on the GUI thread; other threads hand
 // it changes of the texts (Store) and set its numbers and flags, which the GUI thread's refresh
@@ -56,6 +57,11 @@ class CPDlg : public QDialog {
   QLabel* textLine2() const { return m_line2; }
   QProgressBar* progressBar() const { return m_bar; }
   QPushButton* cancelButton() const { return m_cancel; }
+  QLabel* refusedNote() const { return m_refused; }
+
+  // GUI thread: says under the texts that a key or click meant for another window was not taken
+  // while the work runs.
+  void TellInputRefused();
 
   // Escape and the close box act as the Cancel button.
   void reject() override;
@@ -78,4 +84,5 @@ class CPDlg : public QDialog {
   QLabel* m_line2;
   QProgressBar* m_bar;
   QPushButton* m_cancel;
+  QLabel* m_refused;
 };

@@ -16,10 +16,19 @@
 
 namespace {
 
-// While the work runs, user input reaches only the progress dialog, as with a modal dialog.
+// Shows the dialog of a run that still wants it, modal, with its texts up to date.
+void ShowRunDialog(CPDlg* dialog) {
+  if (!dialog->showWanted.load() || !dialog->running.load() || dialog->isVisible()) return;
+  dialog->Refresh();
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
+}
+
+// While the work runs, user input reaches only the progress dialog, as with a modal dialog; a key
+// or click refused is told there, the dialog shown at once for it.
 class InputGuard : public QObject {
  public:
-  explicit InputGuard(QWidget* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
+  explicit InputGuard(CPDlg* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
   ~InputGuard() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -27,7 +36,12 @@ class InputGuard : public QObject {
     // The window system's input reaches the dialog's window first, then its widgets.
     if (auto* window = qobject_cast<QWindow*>(watched)) return window != m_dialog->windowHandle();
     auto* widget = qobject_cast<QWidget*>(watched);
-    return !widget || widget->window() != m_dialog;
+    if (widget && widget->window() == m_dialog) return false;
+    if (widget && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+      m_dialog->TellInputRefused();
+      ShowRunDialog(m_dialog);
+    }
+    return true;
   }
 
  private:
@@ -47,18 +61,10 @@ class InputGuard : public QObject {
     }
   }
 
-  QWidget* m_dialog;
+  CPDlg* m_dialog;
 };
 
 CPDlgThread* g_running = nullptr;
-
-// The dialog of a run still under way, unless it was collapsed.
-void ShowRunning(CPDlg* dialog) {
-  if (!dialog->showWanted.load() || !dialog->running.load()) return;
-  dialog->Refresh();
-  dialog->setWindowModality(Qt::ApplicationModal);
-  dialog->show();
-}
 
 // A window the dialog owns: a box asked over it while it was the active window, which lives on its
 // caller's stack and goes with its owner.
@@ -161,9 +167,9 @@ void CPDlgThread::StartRun() {
   m_quit = false;
   m_outerRun = std::exchange(g_running, this);
   if (m_showDelayMs == 0)
-    ShowRunning(dialog);
+    ShowRunDialog(dialog);
   else
-    QTimer::singleShot(m_showDelayMs, dialog, [dialog] { ShowRunning(dialog); });
+    QTimer::singleShot(m_showDelayMs, dialog, [dialog] { ShowRunDialog(dialog); });
 }
 
 void CPDlgThread::EndRun() {

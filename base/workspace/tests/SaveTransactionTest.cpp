@@ -305,7 +305,9 @@ TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
       EXPECT_FALSE(fs::exists(project / record)) << name;
       const std::u16string text = recovery.Text(u"the trip \"Trip\"");
       EXPECT_NE(text.find(u"the trip \"Trip\""), std::u16string::npos) << name;
-      EXPECT_NE(text.find(utFromUtf8(std::string(record) + "-refused")), std::u16string::npos) << name;
+      // The user is told in words; the record and where it went are in the details.
+      EXPECT_EQ(text.find(utFromUtf8(record)), std::u16string::npos) << name;
+      EXPECT_NE(recovery.Details().find(utFromUtf8(std::string(record) + "-refused")), std::u16string::npos) << name;
       EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt")) << name << ": nothing applied";
       EXPECT_EQ(Read(outside / "victim.txt"), "the user's") << name;
       EXPECT_EQ(Read(outside / "victim.txt.part"), "planted") << name;
@@ -326,8 +328,9 @@ TEST_F(SaveTransactionTest, APlantedRecordIsSetAsideAndChangesNothing) {
   EXPECT_EQ(Read(outside / "record"), head);
 }
 
-// A committed and a pending record both refused are both set aside and told in one text, each with
-// what is wrong with it and where it went; none is left out.
+// A committed and a pending record both refused are both set aside and told in one text in the
+// user's words; the details, each record with what is wrong with it and where it went, none left
+// out, are for the trace log.
 TEST_F(SaveTransactionTest, TwoRefusedRecordsAreToldTogether) {
   Write(project / "save.commit", "save-record 2\nnumber 1\nremove ../Other\n");
   Write(project / "save.pending", "number 1\nremove attach/gone.txt\n");
@@ -338,8 +341,10 @@ TEST_F(SaveTransactionTest, TwoRefusedRecordsAreToldTogether) {
   EXPECT_TRUE(fs::exists(project / "save.commit-refused"));
   EXPECT_TRUE(fs::exists(project / "save.pending-refused"));
   EXPECT_EQ(utToUtf8(recovery.Text(u"your activities")),
-            "The last save of your activities left 2 records that are not used; what was stored before them is "
-            "opened:\nline 3, \"../Other\", is not a plain name inside the project; it was set aside as \"save.commit-refused\".\n"
+            "The last save of your activities was cut short, and the 2 notes it left to finish it are damaged, so "
+            "that save was not finished: what was stored before it is opened.");
+  EXPECT_EQ(utToUtf8(recovery.Details()),
+            "line 3, \"../Other\", is not a plain name inside the project; it was set aside as \"save.commit-refused\".\n"
             "line 1 is not a save record; it was set aside as \"save.pending-refused\".");
   EXPECT_TRUE(fs::exists(project / "attach" / "gone.txt"));
   EXPECT_TRUE(Done(SaveTransaction::Recover(project))) << "the next start finds nothing";

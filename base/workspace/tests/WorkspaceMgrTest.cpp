@@ -241,15 +241,23 @@ TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgr
   UnsavedWorkPrompts_S prompts;
   prompts.tell = [&](const utWString_C& text) { told.push_back(ToText(text)); };
   mgr.SetUnsavedWorkPrompts(prompts);
+  WorkspaceMgr::SetTraceCallback(KeepStep);
   for (const char16_t* name : {u"Other", u"Plan"}) ASSERT_NE(MakeProject(name), nullptr);
   mgr.CloseProject(false);
   std::ofstream(Stored("Plan") / "save.commit") << "save-record 1\nnumber 1\nremove Other\n";
   int32_t error = -1;
+  g_steps.clear();
   EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
   EXPECT_EQ(error, WorkspaceMgr::kOk);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find(u"the project \"Plan\""), std::u16string::npos) << utToUtf8(told[0]);
-  EXPECT_NE(told[0].find(u"\"save.commit-refused\""), std::u16string::npos) << utToUtf8(told[0]);
+  // The user is told in words; the record and where it went are in the trace log only.
+  EXPECT_EQ(told[0].find(u"save."), std::u16string::npos) << utToUtf8(told[0]);
+  const auto traced = [&](std::u16string_view text) {
+    return std::any_of(g_steps.begin(), g_steps.end(),
+                       [&](const std::u16string& step) { return step.find(text) != std::u16string::npos; });
+  };
+  EXPECT_TRUE(traced(u"\"save.commit-refused\""));
   EXPECT_TRUE(fs::exists(Stored("Other") / "oxuser.poi"));
   mgr.CloseProject(false);
 
@@ -271,7 +279,7 @@ TEST_F(WorkspaceMgrTest, ALeftRecordIsToldAndTheProjectOpensOnlyWhenNoOtherProgr
   std::ofstream(tempPath() / "ws" / "save.commit") << "save-record 2\nnumber 1\nremove Plan\n";
   EXPECT_NE(mgr.OpenProject(Wide(u"Plan"), error), nullptr);
   ASSERT_EQ(told.size(), 3u);
-  EXPECT_NE(told[2].find(u"is the project folder itself"), std::u16string::npos) << utToUtf8(told[2]);
+  EXPECT_TRUE(traced(u"is the project folder itself"));
   EXPECT_TRUE(fs::exists(tempPath() / "ws" / "save.commit-refused"));
   EXPECT_EQ(mgr.SaveProject(), WorkspaceMgr::kOk);
   EXPECT_EQ(SaveTransaction::StoredNumber(Stored("Plan")), 1u);

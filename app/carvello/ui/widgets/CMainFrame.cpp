@@ -383,7 +383,9 @@ void CMainFrame::Import(bool gpx) {
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
-  const QString told = InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes, path);
+  const QString routesLeftOut =
+      gpx && HoldsRoutes(path) ? LangText(IDS_ROUTES_NOT_READ, {Utf16(path)}) + QStringLiteral("\n\n") : QString();
+  const QString told = routesLeftOut + InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes, path);
   if (!told.isEmpty()) PlannerMessage(this, told.trimmed(), XMB::kOk | XMB::kIconInformation);
   m_runClose.CloseAfterRun();
 }

@@ -27,7 +27,7 @@ int32_t DayKey(const CSportDate& day) { return day.GetMonthIndex() * 32 + day.Ge
 }  // namespace
 
 // An item of the tree: it shows the picture of its level, which all items of the level share,
-// and an activity's item holds its activity and takes a new name.
+// and an activity's item holds its activity, takes a new name and has its name as tooltip.
 class CActivityTreeCtrl::Item : public QTreeWidgetItem {
  public:
   static constexpr int kActivityType = QTreeWidgetItem::UserType;
@@ -37,8 +37,11 @@ class CActivityTreeCtrl::Item : public QTreeWidgetItem {
     if (track) setFlags(flags() | Qt::ItemIsEditable);
   }
 
+  // An activity's name, elided where the pane is too narrow for it, is its tooltip in full.
   QVariant data(int column, int role) const override {
-    return column == 0 && role == Qt::DecorationRole ? QVariant(m_icon) : QTreeWidgetItem::data(column, role);
+    if (column == 0 && role == Qt::DecorationRole) return QVariant(m_icon);
+    if (column == 0 && role == Qt::ToolTipRole && m_track) return QTreeWidgetItem::data(column, Qt::DisplayRole);
+    return QTreeWidgetItem::data(column, role);
   }
   CSportTrack* Track() const { return m_track; }
 

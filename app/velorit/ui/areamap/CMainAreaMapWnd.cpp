@@ -609,19 +609,23 @@ void CMainAreaMapWnd::DrawMap(QPainter& painter, const QRect&) {
   // show the stops its drift removal has just made.
   utList_C<vrkPOI_C*> placemarks;
   m_track->GetPlacemarks(placemarks);
-  // The labels first, each moved off another one it would be drawn over, then the icons.
+  // The labels first, each beside its icon, clear of the other icons and labels and inside the map,
+  // then the icons.
   std::vector<vrkPOI_C*> labelled;
-  std::vector<QRect> labelBoxes;
+  std::vector<QRect> usualBoxes;
+  std::vector<MapLabel_S> labels;
   for (utListNode_S* pos = placemarks.GetHeadPosition(); pos;) {
     vrkPOI_C* poi = utList_C<vrkPOI_C*>::GetNext(pos);
     if (const std::optional<QRect> box = vrkPOIHdl_C(poi).LabelBox(*this, m_fonts[2], 2)) {
       labelled.push_back(poi);
-      labelBoxes.push_back(*box);
+      usualBoxes.push_back(*box);
+      labels.push_back({CoordinateToPixel(vrkPOI::GetCoordinate(poi)), box->size()});
     }
   }
-  const std::vector<QPoint> labelOffsets = PlaceMapLabels(labelBoxes, 2 * vrkPOIHdl_C::kIconHalf);
+  const std::vector<QRect> placed = PlaceMapLabels(labels, 2 * vrkPOIHdl_C::kIconHalf, rect());
   for (size_t i = 0; i < labelled.size(); ++i)
-    vrkPOIHdl_C(labelled[i]).DrawLabel(*this, painter, labelOffsets[i], m_fonts[2], 2, kNavy);
+    vrkPOIHdl_C(labelled[i]).DrawLabel(*this, painter, placed[i].topLeft() - usualBoxes[i].topLeft(), m_fonts[2], 2,
+                                       kNavy);
   for (utListNode_S* pos = placemarks.GetHeadPosition(); pos;)
     vrkPOIHdl_C(utList_C<vrkPOI_C*>::GetNext(pos)).Draw(*this, painter, {}, false, false);
   if (m_lapMode) DrawLapPoints(painter);

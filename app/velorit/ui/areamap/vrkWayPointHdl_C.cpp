@@ -5,14 +5,15 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <QPainter>
-
-#include <algorithm>
+#include <QPalette>
+#include <QToolTip>
 
 #include "AreaMapWnd_V.h"
 #include "velorit/CRegistrySetting.h"
 #include "velorit/CSportTrack.h"
 #include "LangText.h"
 #include "velorit/ui/areamap/MapHandleGeometry.h"
+#include "velorit/MapLabelPlacement.h"
 #include "velorit/MapPageStrings.h"
 #include "MapPathPainter.h"
 #include "velorit/ProfileStrings.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-constexpr int kLineStep = 18;
+// Pixels between the information box's frame and its text.
+constexpr int kTipPadding = 4;
 constexpr int64_t kUnixEpoch = 116444736000000000LL;
 constexpr int64_t kUnitsPerMinute = 600000000;
 constexpr int64_t kUnitsPerSecond = 10000000;
@@ -84,17 +86,22 @@ QStringList vrkWayPointHdl_C::InfoLines() const {
   return lines;
 }
 
-bool vrkWayPointHdl_C::DrawLabel(const AreaMapWnd_V& view, QPainter& painter, const QPoint&, const QFont& font,
-                                 int fontIndex, const QColor& color) const {
+bool vrkWayPointHdl_C::DrawLabel(const AreaMapWnd_V& view, QPainter& painter, const QPoint&, const QFont&, int,
+                                 const QColor&) const {
   const QPoint p = view.CoordinateToPixel(vrkWayPoint::GetCoordinate(Point()));
-  QPoint origin = PlaceLabel(p, view.rect());
   const QStringList lines = InfoLines();
   if (lines.size() > 1) DrawPointMarker(painter, p, true, false);
-  // 18 pixels apart, more for a font whose lines are taller.
-  const int step = std::max(kLineStep, QFontMetrics(font).height());
-  for (const QString& line : lines) {
-    DrawOutlinedText(painter, font, origin, line, fontIndex, color, Qt::white);
-    origin.ry() += step;
-  }
+  const QString text = lines.join(u'\n');
+  const QFont font = QToolTip::font();
+  const QSize textSize = QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, text).size();
+  const QRect box = PlaceMapTip(p, textSize + QSize(2 * kTipPadding, 2 * kTipPadding), view.rect());
+  const QPalette palette = QToolTip::palette();
+  painter.save();
+  painter.setPen(palette.color(QPalette::ToolTipText));
+  painter.setBrush(palette.color(QPalette::ToolTipBase));
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  painter.setFont(font);
+  painter.drawText(box.adjusted(kTipPadding, kTipPadding, -kTipPadding, -kTipPadding), Qt::AlignLeft, text);
+  painter.restore();
   return true;
 }

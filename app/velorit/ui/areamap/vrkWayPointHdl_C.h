@@ -9,8 +9,9 @@
 struct vrkWayPoint_C;
 
 // A track point's handle: its square marker, and as label the information box of the point (the
-// track's name, the local date and time, the time since the start, speed and altitude). Track
-// points are moved through the view's path, never by the handle.
+// track's name, the local date and time, the time since the start, speed and altitude), drawn as a
+// tooltip is (its font and colours, whatever font and colour are asked) beside the point and
+// inside the view. Track points are moved through the view's path, never by the handle.
 class vrkWayPointHdl_C : public vrkObjHdl_V {
  public:
   explicit vrkWayPointHdl_C(vrkWayPoint_C* point) : vrkObjHdl_V(point) {}

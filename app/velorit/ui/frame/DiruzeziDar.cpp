@@ -260,7 +260,7 @@ bool DiruzeziDar::InitPrjMgr() {
   const QString workspace = GetDefaultWorkspace();
   TraceLine(prefix + QStringLiteral("strInstallDir=") + installDir);
   TraceLine(prefix + QStringLiteral("strWorkspace=") + workspace);
-  WorkspaceMgr::SetTraceCallback([](const char16_t* text) { TraceLog::Instance().Write(text); });
+  WorkspaceMgr::SetTraceCallback([](const char16_t* text) { TraceLine(QString::fromUtf16(text)); });
   TraceLine(prefix + QStringLiteral("SetInstallDir"));
   CSportDB& db = CSportDB::Instance();
   SportDBPrompts_S prompts = MakeSportDBPrompts(nullptr);

@@ -25,6 +25,7 @@
 #include "velorit/ui/activity/CActivityPageDlg.h"
 #include "velorit/ui/activity/dialogs/CActivitySummaryDlg.h"
 #include "velorit/ui/activity/dialogs/CActivityTrackEditDlg.h"
+#include "velorit/ui/activity/dialogs/TrackFileNote.h"
 #include "velorit/ui/activity/CActivityTreeCtrl.h"
 #include "velorit/ui/wizards/CExportWizard.h"
 #include "velorit/ui/wizards/CExportWizardFinishDlg.h"
@@ -576,7 +577,23 @@ TEST_F(VeloritFlowTest, ADamagedTrackFileIsToldOnceAndItsActivitiesStayListed) {
     EXPECT_EQ(listed[i].name, stored[i].name);
     EXPECT_EQ(listed[i].distance, stored[i].distance);
   }
+  // The activity's own windows say it where its route would be drawn: the summary, the map and
+  // the chart.
+  page->tree()->SelectTrack(Activities()[0]);
+  const QString note = QStringLiteral("The track file of this activity cannot be read: file is not a database.");
+  auto* summary = dynamic_cast<CActivitySummaryDlg*>(page->GetSummaryDlg());
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(QtApp::waitFor([&] { return summary->Note()->isVisible(); }));
+  EXPECT_TRUE(summary->Note()->text().startsWith(note)) << summary->Note()->text().toStdString();
+  page->workArea()->tabBar()->setCurrentIndex(1);
+  auto* map = dynamic_cast<CActivityMapDlg*>(page->GetMapDlg());
+  auto* graph = dynamic_cast<CActivityGraphDlg*>(page->GetGraphDlg());
+  ASSERT_TRUE(map && graph);
+  EXPECT_TRUE(QtApp::waitFor([&] { return map->Note()->isVisible() && graph->Note()->isVisible(); }));
+  EXPECT_TRUE(map->Note()->text().startsWith(note)) << map->Note()->text().toStdString();
+  EXPECT_TRUE(graph->Note()->text().startsWith(note)) << graph->Note()->text().toStdString();
   KeepScreenshot(*frame(), "damaged-track-file.png");
+  page->workArea()->tabBar()->setCurrentIndex(0);
 }
 
 // File > Exit after a download, an activity shown and its track opened on the Map Editor ends the

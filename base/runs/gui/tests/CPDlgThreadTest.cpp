@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -519,6 +521,31 @@ TEST_F(CPDlgThreadTest, WorkRunToItsEndShowsItsTextWithoutCancelWhileTheEventsGo
   });
   EXPECT_TRUE(onWorker);
   EXPECT_TRUE(sawDialog);
+}
+
+// A key pressed in another window during a save (F2 on a tree, to rename) is not taken, and the
+// run's window says so at once, before its usual delay.
+TEST_F(CPDlgThreadTest, AKeyForAnotherWindowDuringARunIsRefusedWithAWord) {
+  QLineEdit other;
+  other.show();
+  std::atomic<bool> checked{false};
+  bool told = false;
+  QTimer::singleShot(0, [&] {
+    CPDlg* dialog = CPDlgThread::Running()->Dialog();
+    EXPECT_FALSE(dialog->isVisible()) << "the window waits for its delay";
+    EXPECT_FALSE(dialog->refusedNote()->isVisible());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &f2);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&other, &letter);
+    told = dialog->isVisible() && dialog->refusedNote()->isVisible() &&
+           dialog->refusedNote()->text() ==
+               QStringLiteral("Your key or click was not taken: wait until this is finished, then try again.");
+    checked = true;
+  });
+  CPDlgThread::RunToItsEnd(u"Saving your plans...", [&] { waitUntil(checked); });
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(other.text().isEmpty()) << "the key did not reach the other window";
 }
 
 // Work that reads what the GUI thread owns runs on that thread behind the same window, and its

@@ -11,6 +11,7 @@
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/activity/dialogs/ChartAxisButtons.h"
 #include "velorit/ui/activity/dialogs/ChartSeriesList.h"
+#include "velorit/ui/activity/dialogs/TrackFileNote.h"
 #include "LangText.h"
 #include "velorit/MapPageStrings.h"
 #include "velorit/VeloritHubCodes.h"
@@ -18,6 +19,7 @@
 
 CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
     : CActivityWorkDlg(parent),
+      m_note(new TrackFileNote(this)),
       m_chart(new CSportGraphWnd(duUnits_C::Instance().GetDistanceSystem(), this)),
       m_scrollBar(new QScrollBar(Qt::Horizontal, this)),
       m_zoomIn(new QToolButton(this)),
@@ -44,6 +46,7 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addLayout(bar);
+  layout->addWidget(m_note);
   layout->addWidget(m_chart, 1);
   layout->addWidget(m_scrollBar);
 
@@ -60,6 +63,7 @@ void CActivityGraphDlg::SetTrack(CSportTrack* track, bool force) {
   if (!TakeTrack(track, force)) return;
   m_chart->SetData(track ? track->GetLine() : nullptr, true);
   m_chart->update();
+  m_note->ShowFor(track);
   ClearPending();
 }
 

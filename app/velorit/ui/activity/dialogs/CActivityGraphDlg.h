@@ -8,6 +8,7 @@ class ChartAxisButtons;
 class QComboBox;
 class QScrollBar;
 class QToolButton;
+class TrackFileNote;
 
 // The lower half of the activity page's "Graph" page: the selected activity's chart with two
 // series chosen in two lists, the x axis by time or distance, zoom buttons and a scroll bar.
@@ -22,6 +23,7 @@ class CActivityGraphDlg : public CActivityWorkDlg {
   CSportGraphWnd* Chart() const { return m_chart; }
   QComboBox* SeriesList(int index) const { return index == 0 ? m_series0 : m_series1; }
   ChartAxisButtons* AxisButtons() const { return m_axis; }
+  TrackFileNote* Note() const { return m_note; }
 
  protected:
   void OnHub(int32_t code, utHubParam_C param) override;
@@ -30,6 +32,7 @@ class CActivityGraphDlg : public CActivityWorkDlg {
  private:
   void OnSeriesChange();
 
+  TrackFileNote* m_note;
   CSportGraphWnd* m_chart;
   QScrollBar* m_scrollBar;
   QToolButton* m_zoomIn;

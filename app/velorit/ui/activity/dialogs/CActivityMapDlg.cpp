@@ -1,12 +1,14 @@
 #include "velorit/ui/activity/dialogs/CActivityMapDlg.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "velorit/ui/activity/dialogs/ActivityMapTab.h"
 #include "velorit/ui/mappage/CGoogleMapHtmlCtrl.h"
 #include "velorit/ui/activity/dialogs/CMarkersInfoWeb.h"
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/widgets/CTabPageWnds.h"
+#include "velorit/ui/activity/dialogs/TrackFileNote.h"
 #include "velorit/VeloritHubCodes.h"
 #include "LangText.h"
 #include "velorit/VeloritStrings.h"
@@ -19,6 +21,7 @@ constexpr int kPaneWidth = 370;
 
 CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     : CActivityWorkDlg(parent),
+      m_note(new TrackFileNote(this)),
       m_map(std::make_unique<ActivityMapTab>(this,
                                              [](CGoogleMapHtmlCtrl& map) {
                                                map.SetEnableEarthView(false);
@@ -32,7 +35,11 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
   m_markersContainer->setFixedWidth(kPaneWidth);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_map->Container(), 1);
+  // The note takes the top of the map's column, where the route would be drawn.
+  auto* mapColumn = new QVBoxLayout;
+  mapColumn->addWidget(m_note);
+  mapColumn->addWidget(m_map->Container(), 1);
+  layout->addLayout(mapColumn, 1);
   layout->addWidget(m_markersContainer);
   RebuildMapTab(false);
   Refresh(nullptr, false);
@@ -44,6 +51,7 @@ CActivityMapDlg::~CActivityMapDlg() = default;
 void CActivityMapDlg::Refresh(CSportTrack* track, bool force) {
   if (!TakeTrack(track, force)) return;
   m_map->Show(track);
+  m_note->ShowFor(track);
   m_markers->Reset();
   ClearPending();
 }

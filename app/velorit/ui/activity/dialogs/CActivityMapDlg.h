@@ -8,6 +8,7 @@
 class ActivityMapTab;
 class CMarkersInfoWeb;
 class CTabPageWnds;
+class TrackFileNote;
 
 // The map of the activity page's "Graph" page: the selected activity on a map page that shows the
 // marks of the activity chart, with the "Markers Info" pane beside it.
@@ -25,12 +26,14 @@ class CActivityMapDlg : public CActivityWorkDlg {
 
   ActivityMapTab* MapTab() const { return m_map.get(); }
   CMarkersInfoWeb* MarkersPane() const { return m_markers; }
+  TrackFileNote* Note() const { return m_note; }
 
  protected:
   void OnHub(int32_t code, utHubParam_C param) override;
   void Refresh() override { Refresh(GetTrack(), true); }
 
  private:
+  TrackFileNote* m_note;
   std::unique_ptr<ActivityMapTab> m_map;
   CTabPageWnds* m_markersContainer;
   CMarkersInfoWeb* m_markers;

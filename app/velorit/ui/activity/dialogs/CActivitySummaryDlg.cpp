@@ -10,6 +10,7 @@
 #include "velorit/CSportTrack.h"
 #include "velorit/ui/widgets/CTabPageWnds.h"
 #include "velorit/ui/activity/dialogs/ChartAxisButtons.h"
+#include "velorit/ui/activity/dialogs/TrackFileNote.h"
 #include "GraphSeriesType.h"
 #include "velorit/VeloritHubCodes.h"
 #include "duUnits.h"
@@ -26,6 +27,7 @@ CActivitySummaryDlg::CActivitySummaryDlg(QWidget* parent)
     : CActivityWorkDlg(parent),
       m_summaryContainer(new CTabPageWnds(this)),
       m_summary(new CActSummaryPropWnd(this, m_summaryContainer)),
+      m_note(new TrackFileNote(this)),
       m_map(std::make_unique<ActivityMapTab>(this, [](CGoogleMapHtmlCtrl& map) { map.SetEnableEarthView(false); })),
       m_chart(new CSportGraphWnd(duUnits_C::Instance().GetDistanceSystem(), this)),
       m_axis(new ChartAxisButtons(m_chart, this, [this] { ShowTrack(GetTrack(), false, false); })) {
@@ -40,6 +42,7 @@ CActivitySummaryDlg::CActivitySummaryDlg(QWidget* parent)
   axis->addWidget(m_axis->TimeButton());
   auto* right = new QVBoxLayout;
   m_map->Container()->setFixedHeight(kMapHeight);
+  right->addWidget(m_note);
   right->addWidget(m_map->Container());
   right->addLayout(axis);
   right->addWidget(m_chart, 1);
@@ -78,6 +81,7 @@ void CActivitySummaryDlg::ShowTrack(CSportTrack* track, bool force, bool updateM
   if (!TakeTrack(track, force)) return;
   if (updateMap) m_map->Show(track);
   m_chart->SetData(track ? track->GetLine() : nullptr, true);
+  m_note->ShowFor(track);
   const auto [series0, series1] = SeriesFor(m_page, m_chart->IsTimeAxis());
   m_chart->SetSeriesValue(0, series0);
   m_chart->SetSeriesValue(1, series1);

@@ -10,6 +10,7 @@ class ActivityMapTab;
 class CSportGraphWnd;
 class ChartAxisButtons;
 class CTabPageWnds;
+class TrackFileNote;
 
 // The activity page's "Summary" page: the HTML summary pages on the left, the activity on a map
 // page at the top right and a chart below it whose series follow the summary tab shown.
@@ -31,6 +32,7 @@ class CActivitySummaryDlg : public CActivityWorkDlg, public SummaryPageOwner_V {
 
   CActSummaryPropWnd* SummaryWnd() const { return m_summary; }
   CSportGraphWnd* Chart() const { return m_chart; }
+  TrackFileNote* Note() const { return m_note; }
   ActivityMapTab* MapTab() const { return m_map.get(); }
   ChartAxisButtons* AxisButtons() const { return m_axis; }
 
@@ -41,6 +43,7 @@ class CActivitySummaryDlg : public CActivityWorkDlg, public SummaryPageOwner_V {
  private:
   CTabPageWnds* m_summaryContainer;
   CActSummaryPropWnd* m_summary;
+  TrackFileNote* m_note;
   std::unique_ptr<ActivityMapTab> m_map;
   CSportGraphWnd* m_chart;
   ChartAxisButtons* m_axis;

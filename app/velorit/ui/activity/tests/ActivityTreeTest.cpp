@@ -101,6 +101,8 @@ TEST_F(ActivityTreeTest, EachLevelShowsItsPictureOnlyActivitiesAreEditableAndNon
     EXPECT_EQ(picture(item->icon(0)), pictures[depth]) << text;
     EXPECT_EQ(item->flags(), activity ? nodeFlags | Qt::ItemIsEditable : nodeFlags) << text;
     EXPECT_FALSE(item->data(0, Qt::CheckStateRole).isValid()) << text;
+    // An activity's name, elided in a narrow pane, is whole in its tooltip.
+    EXPECT_EQ(item->data(0, Qt::ToolTipRole).toString(), activity ? item->text(0) : QString()) << text;
     CSportTrack* track = CActivityTreeCtrl::TrackOf(item);
     EXPECT_EQ(track, activity ? Track(reinterpret_cast<const char16_t*>(item->text(0).utf16())) : nullptr)
         << text;

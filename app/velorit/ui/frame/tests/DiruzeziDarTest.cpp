@@ -296,8 +296,8 @@ TEST_F(DiruzeziDarTest, TheExitsSaveShowsWhatItDoesBeforeItsCommitEnds) {
   EXPECT_FALSE(trackFailure.Failed());
 }
 
-// Save records a start cannot act on are set aside and told in one box, under the name the user
-// knows, every one of them.
+// Save records a start cannot act on are set aside and told in one box in the user's words, under
+// the name the user knows; the trace log names every one of them.
 TEST_F(DiruzeziDarTest, RefusedSaveRecordsAreToldAsTheActivities) {
   ASSERT_TRUE(Start({}));
   const std::filesystem::path root(SetTrailingSlash(WorkspaceMgr::Instance().GetWorkspaceFolder(), false).GetStr());
@@ -306,12 +306,17 @@ TEST_F(DiruzeziDarTest, RefusedSaveRecordsAreToldAsTheActivities) {
   std::ofstream(root / "save.pending") << "number 1\n";
   m_boxTexts.clear();
   ASSERT_TRUE(Start({}));
-  const QString told = m_boxTexts.filter(QStringLiteral("not used")).join(QLatin1Char('|'));
-  EXPECT_TRUE(told.startsWith(QStringLiteral("The last save of your activities left 2 records that are not used")))
+  const QString told = m_boxTexts.filter(QStringLiteral("cut short")).join(QLatin1Char('|'));
+  EXPECT_TRUE(told.startsWith(QStringLiteral("The last save of your activities was cut short, and the 2 notes it "
+                                             "left to finish it are damaged")))
       << told.toStdString();
-  EXPECT_TRUE(told.contains(QStringLiteral("save.commit-refused"))) << told.toStdString();
-  EXPECT_TRUE(told.contains(QStringLiteral("save.pending-refused"))) << told.toStdString();
-  EXPECT_FALSE(m_boxTexts.join(QLatin1Char('|')).contains(QStringLiteral("SportProjIndex")));
+  // The box names no file of the program's own; the trace log names the records set aside.
+  const QString boxes = m_boxTexts.join(QLatin1Char('|'));
+  for (const char* internal : {"save.commit", "save.pending", "save record", "line 1", "SportProjIndex"})
+    EXPECT_FALSE(boxes.contains(QLatin1String(internal))) << internal << ": " << boxes.toStdString();
+  const QString traced = TraceLines().join(QLatin1Char('|'));
+  EXPECT_TRUE(traced.contains(QStringLiteral("save.commit-refused"))) << traced.toStdString();
+  EXPECT_TRUE(traced.contains(QStringLiteral("save.pending-refused"))) << traced.toStdString();
 }
 
 TEST_F(DiruzeziDarTest, CommandLogsFollowTheSwitches) {
