@@ -21,6 +21,7 @@
 #include "SportTestPoints.h"
 #include "velorit/tests/SportTrackFiles.h"
 #include "TempDir.h"
+#include "utLangString.h"
 #include "velorit/VeloritStrings.h"
 #include "WorkspaceMgr.h"
 #include "utList.h"
@@ -58,6 +59,8 @@ bool AwaitFile(const fs::path& file) {
 class CSportDBTest : public testsupport::TempDirTest {
  protected:
   CSportDBTest() : db(CSportDB::Instance()) {
+    // The waits' windows say their texts from the program's table.
+    InstallVeloritStrings();
     fs::create_directories(tempPath() / "data");
     WorkspaceMgr::Instance().SetInstallDir(Wide(tempPath()), Wide(tempPath() / "data"));
     SportDBPrompts_S prompts;
@@ -111,6 +114,7 @@ class CSportDBTest : public testsupport::TempDirTest {
     EXPECT_EQ(outsideAStep, 0);
     WorkspaceMgr::Instance().CloseProject(false);
     db.SetPrompts(SportDBPrompts_S());
+    SetProgramStringTable(nullptr);
   }
   fs::path Ws() const { return tempPath() / "ws"; }
   int32_t OpenWs() { return db.Open(Ws().u16string().c_str()); }

@@ -535,7 +535,8 @@ TEST_F(TravelWorkspaceTest, ALeftRecordIsToldAndTheTripOpensOnlyWhenNoOtherProgr
   EXPECT_NE(mgr.OpenProject(Wide(u"Trip"), error), nullptr);
   ASSERT_EQ(offers.told.size(), 1u);
   EXPECT_NE(offers.told[0].find(u"the trip \"Trip\""), std::u16string::npos);
-  EXPECT_NE(offers.told[0].find(u"lies outside the project"), std::u16string::npos);
+  EXPECT_NE(offers.told[0].find(u"was cut short"), std::u16string::npos) << utToUtf8(offers.told[0]);
+  EXPECT_EQ(offers.told[0].find(u"lies outside the project"), std::u16string::npos) << "the user's words, not the record's";
   EXPECT_TRUE(fs::exists(Stored("Other") / "oxuser.poi"));
   mgr.CloseProject(false);
 

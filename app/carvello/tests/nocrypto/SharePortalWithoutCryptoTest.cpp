@@ -38,7 +38,7 @@ TEST_F(SharePortalWithoutCryptoTest, SignedCallsFailWithTheModulesReason) {
 
   const utWString_C message = ShareFailureText(IDS_SHARE_LOGIN_FAILED, CShareAPI::kNoSigning);
   const std::u16string text(message.GetStr(), message.GetLength());
-  EXPECT_EQ(text, u"Login failed! \n Err:8\n" + SigningFailureText());
+  EXPECT_EQ(text, u"Login failed!\n" + SigningFailureText());
   EXPECT_NE(text.find(u"libsuite_crypto.so"), std::u16string::npos);
 }
 

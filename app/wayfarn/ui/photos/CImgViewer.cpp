@@ -1,6 +1,5 @@
 #include "wayfarn/ui/photos/CImgViewer.h"
 
-#include <QMetaObject>
 #include <QPainter>
 
 #include "CPhoto.h"
@@ -10,6 +9,8 @@
 
 CImgViewer::CImgViewer(QWidget* parent) : QWidget(parent), m_clrBack(palette().color(QPalette::Window)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  m_decodeWatch.setInterval(15);
+  connect(&m_decodeWatch, &QTimer::timeout, this, &CImgViewer::TakeDecodeEnd);
 }
 
 CImgViewer::~CImgViewer() {
@@ -41,15 +42,19 @@ void CImgViewer::DecodeLater(const CPhoto& photo) {
   // The decode before has ended: its last step was to hand its end to this thread.
   if (m_decoder.joinable()) m_decoder.join();
   m_decoding = true;
+  m_decodeEnd.store(0);
   m_decoder = std::thread([this, decode = CPhoto::CacheDecode(photo)]() mutable {
-    // A photo that cannot be decoded is not asked again until the viewer paints anew.
-    const bool decoded = !decode.Run().isNull();
-    QMetaObject::invokeMethod(
-        this,
-        [this, decoded] {
-          m_decoding = false;
-          if (decoded) update();
-        },
-        Qt::QueuedConnection);
+    m_decodeEnd.store(decode.Run().isNull() ? 2 : 1);
   });
+  m_decodeWatch.start();
+}
+
+void CImgViewer::TakeDecodeEnd() {
+  const int end = m_decodeEnd.load();
+  if (end == 0) return;
+  m_decodeWatch.stop();
+  m_decoder.join();
+  m_decoding = false;
+  // A photo that cannot be decoded is not asked again until the viewer paints anew.
+  if (end == 1) update();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <thread>
 
 class CPhoto;
@@ -30,8 +32,14 @@ class CImgViewer : public QWidget {
   // Decodes the photo's picture into the photo cache on the worker and paints again once it is
   // there; while a decode is under way, its end paints again, which asks for the then current one.
   void DecodeLater(const CPhoto& photo);
+  // On this thread, while a decode runs: its end, once the worker has set it.
+  void TakeDecodeEnd();
 
   QColor m_clrBack;
   std::thread m_decoder;
   bool m_decoding = false;
+  // Set by the worker: 1 when it decoded the picture, 2 when it could not; 0 while it runs. The
+  // worker posts no event: the end is looked for between this thread's events.
+  std::atomic<int> m_decodeEnd{0};
+  QTimer m_decodeWatch;
 };

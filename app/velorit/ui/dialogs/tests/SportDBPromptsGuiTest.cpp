@@ -23,6 +23,8 @@
 #include "ModalWatch.h"
 #include "QtAppTest.h"
 #include "QuitDuringRun.h"
+#include "utLangString.h"
+#include "velorit/VeloritStrings.h"
 #include "WorkspaceMgr.h"
 
 namespace {
@@ -50,6 +52,9 @@ class PaintCount : public QObject {
 
 class SportDBPromptsGuiTest : public testsupport::QtAppTest {
  protected:
+  // The lock wait's window says its title from the program's table.
+  SportDBPromptsGuiTest() { InstallVeloritStrings(); }
+  ~SportDBPromptsGuiTest() override { SetProgramStringTable(nullptr); }
   // Inside a step: lets the step's window handle its events until pred holds (5 s at most).
   bool WaitInStep(const std::function<bool()>& pred) {
     for (int round = 0; round < 500; ++round) {
