@@ -1142,6 +1142,24 @@ TEST_F(TripEditedMeanwhileTest, AnEditWrittenWhileTheSaveWaitsFailsNoSave) {
   EXPECT_EQ(late, kMaps) << "the next save stored the edit";
 }
 
+// The same edit written while the trip's export copies the working database fails no export either.
+TEST_F(TripEditedMeanwhileTest, AnEditWrittenWhileTheExportCopiesFailsNoExport) {
+  vrkObjStore_C* store = mgr.GetActiveProject()->GetStore();
+  ASSERT_TRUE(store->GetDB()->GetConnection()->Execute(u"PRAGMA cache_size = 8;"));
+  constexpr int kMaps = 600;
+  utWString_C reason;
+  const int32_t exported = mgr.ExportArchive(
+      Wide(u"Trip"), Wide(tempPath() / "trip.oxm"), &reason, [this, store](const Store_F& work) {
+        for (int i = 0; i < kMaps; ++i) ASSERT_NE(store->CreateMap(kVrkMap, u"late", nullptr, nullptr, 0), nullptr);
+        document.SetModifiedFlag(true);
+        mgr.Edits().Edited();
+        work({});
+      });
+  ASSERT_EQ(exported, TripMgr::kOk) << utToUtf8(reason.GetStr());
+  EXPECT_TRUE(document.modified);
+  ASSERT_EQ(mgr.SaveProject(), TripMgr::kOk) << utToUtf8(mgr.GetSaveFailure().GetStr());
+}
+
 // An edit confirmed while Save As copies the trip is not in the copy: it is the new trip's, which
 // opens with it and modified, and asks nothing (no run ended); its next save stores it. The old
 // trip is offered nothing.
