@@ -16,11 +16,11 @@
 #include <cmath>
 
 #include "CParamLoggerSession.h"
+#include "DeleteQuestion.h"
 #include "LoggerGuiText.h"
 #include "LoggerOperation.h"
 #include "LoggerResult.h"
 #include "SavedWindowPlace.h"
-#include "XMessageBox.h"
 #include "duUnits.h"
 
 namespace {
@@ -178,10 +178,9 @@ void CGPSConfigBrivelDlg::accept() {
 }
 
 void CGPSConfigBrivelDlg::OnClearLog() {
-  const uint32_t answer = XMessageBox(this, LoggerDialogString(LoggerDialogText::kClearAllData).GetStr(),
-                                      LoggerDialogString(LoggerDialogText::kConfigureGps).GetStr(),
-                                      XMB::kYesNo | XMB::kIconQuestion, nullptr);
-  if ((answer & 0xFFFF) != XMB::kIdYes) return;
+  if (!AskDefaultNo(this, LoggerDialogString(LoggerDialogText::kConfigureGps).GetStr(),
+                    LoggerDialogString(LoggerDialogText::kClearAllData)))
+    return;
   const int32_t result =
       RunLoggerOperation(this, [](CParamLoggerSession& session) { return session.ClearLog(); });
   if (result != LoggerResult::kOk) return;

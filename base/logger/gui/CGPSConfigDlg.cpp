@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "CGPSConfigPane.h"
+#include "DeleteQuestion.h"
 #include "GPSConfigParams.h"
 #include "LoggerConfigCommands_V.h"
 #include "LoggerDeviceInfo.h"
 #include "LoggerGuiText.h"
 #include "SavedWindowPlace.h"
-#include "XMessageBox.h"
 
 CGPSConfigDlg::CGPSConfigDlg(LoggerConfigCommands_V& commands, QWidget* parent)
     : QDialog(parent), m_commands(commands), m_pane(new CGPSConfigPane(commands, this)) {
@@ -68,10 +68,9 @@ bool CGPSConfigDlg::Apply() {
 }
 
 void CGPSConfigDlg::OnResetDevice() {
-  const uint32_t answer = XMessageBox(this, LoggerDialogString(LoggerDialogText::kResetDevice).GetStr(),
-                                      LoggerDialogString(LoggerDialogText::kConfigureGps).GetStr(),
-                                      XMB::kYesNo | XMB::kIconQuestion, nullptr);
-  if ((answer & 0xFFFF) != XMB::kIdYes) return;
+  if (!AskDefaultNo(this, LoggerDialogString(LoggerDialogText::kConfigureGps).GetStr(),
+                    LoggerDialogString(LoggerDialogText::kResetDevice)))
+    return;
   if (m_commands.ResetDevice(m_pane->portList()->currentIndex() + 1)->status != 1) return;
   ReadDevice();
   done(QDialog::Accepted);

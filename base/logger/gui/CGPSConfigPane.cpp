@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string>
 
+#include "DeleteQuestion.h"
 #include "GPSConfigParams.h"
 #include "LoggerConfigCommands_V.h"
 #include "LoggerDeviceInfo.h"
@@ -306,9 +307,7 @@ bool CGPSConfigPane::Reconnect(LoggerDeviceInfo& info) {
 }
 
 void CGPSConfigPane::OnClearLog() {
-  const uint32_t answer = XMessageBox(this, LoggerDialogString(LoggerDialogText::kClearAllData).GetStr(),
-                                      caption(this).c_str(), XMB::kYesNo | XMB::kIconQuestion, nullptr);
-  if ((answer & 0xFFFF) != XMB::kIdYes) return;
+  if (!AskDefaultNo(this, caption(this).c_str(), LoggerDialogString(LoggerDialogText::kClearAllData))) return;
   if (m_commands.ClearDeviceLog()->status != 1) return;
   m_memoryBar->setValue(0);
   emit logCleared();

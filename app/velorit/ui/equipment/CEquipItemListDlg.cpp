@@ -9,6 +9,7 @@
 #include "velorit/CSportEquipment.h"
 #include "velorit/CSportUser.h"
 #include "velorit/ui/dialogs/ConfirmedEdit.h"
+#include "DeleteQuestion.h"
 #include "velorit/EquipmentState.h"
 #include "velorit/EquipmentStrings.h"
 #include "velorit/EquipmentTexts.h"
@@ -16,7 +17,6 @@
 #include "LangText.h"
 #include "velorit/VeloritHubCodes.h"
 #include "WaitCursor.h"
-#include "XMessageBox.h"
 
 CEquipItemListDlg::CEquipItemListDlg(QWidget* parent)
     : EquipListFrame(parent), m_grid(new CEquipItemGridListWnd(this, this)), m_hub([this](int32_t code, utHubParam_C param) {
@@ -70,10 +70,7 @@ void CEquipItemListDlg::OnAdd() {
 void CEquipItemListDlg::OnRemove() {
   CSportEquipment* item = m_grid->GetSelectedEquipment();
   if (!item) return;
-  const utWString_C question = LoadLangString(IDS_DELETE_ITEM_ASK);
-  const uint32_t answer =
-      XMessageBox(this, question.GetStr(), u"Velorit", XMB::kYesNo | XMB::kIconQuestion) & ~XMB::kCheckBoxMask;
-  if (answer != XMB::kIdYes) return;
+  if (!AskDefaultNo(this, u"Velorit", LoadLangString(IDS_DELETE_ITEM_ASK))) return;
   CSportUser* user = CSportDB::Instance().GetActiveUser();
   if (!user || item->GetOwner() != user) return;
   {

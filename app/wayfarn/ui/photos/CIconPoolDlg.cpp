@@ -141,7 +141,7 @@ int CIconPoolDlg::Import() {
     }
     if (pool.HasIconFile(path) &&
         m_hooks.ask(FormatLangString(LoadLangString(IDS_ICON_EXISTS_REPLACE).GetStr(), {path}),
-                    XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
+                    XMB::kIconQuestion | XMB::kOkCancel | XMB::kDefaultButton2) != XMB::kIdOk)
       continue;
     if (pool.AddIconFile(path).IsEmpty()) ShowError(kCopyFailed, path);
   }

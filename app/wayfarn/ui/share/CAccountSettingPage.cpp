@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "wayfarn/TravelStartup.h"
 #include "wayfarn/UploadPageRules.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "XMessageBox.h"
 
 CAccountSettingPage::CAccountSettingPage(bool lastMatch)
     : m_lastMatch(lastMatch),
@@ -65,9 +65,7 @@ void CAccountSettingPage::UpdateDeleteButton() { m_delete->setEnabled(m_accounts
 
 void CAccountSettingPage::OnDeleteAccount() {
   const std::u16string name = SelectedAccount();
-  if (XMessageBox(this, DeleteQuestion(name).c_str(), kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion) !=
-      XMB::kIdYes)
-    return;
+  if (!AskDefaultNo(this, kWayfarnAppName, utWString_C(DeleteQuestion(name).c_str()))) return;
   const Accounts_S stored = StoredAccounts();
   if (std::find(stored.names.begin(), stored.names.end(), name) == stored.names.end()) return;
   // The list is left without a selection, and no account active.

@@ -1028,7 +1028,7 @@ void CMainFrame::OnSaveAsTemplate() {
   const utWString_C name = ToWide(prompt.NewName());
   if (workspace.IsTemplateExist(name) &&
       m_document->AskUser(FormatLangString(LoadWholeLangString(IDS_TEMPLATE_EXISTS).GetStr(), {name}),
-                          XMB::kIconQuestion | XMB::kOkCancel) != XMB::kIdOk)
+                          XMB::kIconQuestion | XMB::kOkCancel | XMB::kDefaultButton2) != XMB::kIdOk)
     return;
   int32_t code = TripMgr::kOk;
   {

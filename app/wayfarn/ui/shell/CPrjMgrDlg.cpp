@@ -15,7 +15,6 @@
 #include "WaitCursor.h"
 #include "wayfarn/WayfarnStrings.h"
 #include "wayfarn/TripMgr.h"
-#include "XMessageBox.h"
 #include "utStrPairList.h"
 
 namespace {
@@ -152,7 +151,7 @@ void CPrjMgrDlg::DeleteSelected() {
   const QString name = SelectedName();
   if (name.isEmpty() || !m_document) return;
   const utWString_C question = FormatLangString(LoadLangString(IDS_SURE_TO_DELETE).GetStr(), {ToWide(name)});
-  if (m_document->AskUser(question, XMB::kYesNo) != XMB::kIdYes) return;
+  if (!m_document->AskBeforeDeleting(question)) return;
   m_document->DeleteProject(ToWide(name), true);
   FillList(QString());
 }

@@ -2,12 +2,12 @@
 
 #include <QTimer>
 
+#include "DeleteQuestion.h"
 #include "LangText.h"
 #include "wayfarn/ServiceReply.h"
 #include "wayfarn/SocialPanePages.h"
 #include "wayfarn/SocialWebClient.h"
 #include "wayfarn/WayfarnStrings.h"
-#include "XMessageBox.h"
 #include "wayfarn/TravelStartup.h"
 
 namespace {
@@ -59,8 +59,7 @@ uint8_t CManageFacebookPrjWeb::OnUserDeletePrj(const utJsonValue_C& parameter) {
     return 1;
   }
   const std::u16string question = LangText(IDS_FB_SURE_DELETE_TRIP).toStdU16String();
-  if (XMessageBox(m_dialog, question.c_str(), kWayfarnAppName, XMB::kYesNo | XMB::kIconQuestion, nullptr) != XMB::kIdYes)
-    return 1;
+  if (!AskDefaultNo(m_dialog, kWayfarnAppName, utWString_C(question.c_str()))) return 1;
   const std::u16string userId = Uploader().UserId();
   const std::u16string title = LangText(IDS_FB_DELETE).toStdU16String();
   const bool deleted = Host().RunWithProgress(title.c_str(), [&projectId, &userId] {

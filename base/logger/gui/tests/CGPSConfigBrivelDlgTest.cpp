@@ -155,6 +155,7 @@ TEST_F(CGPSConfigBrivelDlgTest, ClearLogAfterYesEmptiesTheMemory) {
   dialog.clearLogButton()->click();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QStringLiteral("Are you sure you want to clear all data?"));
+  EXPECT_EQ(defaults_[0], XMB::kIdNo) << "a clear of the logger is not the default";
   EXPECT_EQ(logger_->state().clears, 1);
   EXPECT_EQ(logger_->state().records, 0u);
   EXPECT_EQ(dialog.memoryBar()->value(), 0);

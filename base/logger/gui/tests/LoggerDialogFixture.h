@@ -48,6 +48,10 @@ class LoggerDialogFixture : public ParamLoggerFixture {
       for (QLabel* label : box->findChildren<QLabel*>())
         if (!label->text().isEmpty()) messages_.push_back(label->text());
       boxPlaces_.push_back(box->frameGeometry());
+      int defaultId = 0;
+      for (int id : box->ButtonIds())
+        if (box->Button(id)->isDefault()) defaultId = id;
+      defaults_.push_back(defaultId);
       box->Button(answer_ ? answer_ : box->ButtonIds().front())->click();
     });
     answerer_.start(20);
@@ -66,6 +70,8 @@ class LoggerDialogFixture : public ParamLoggerFixture {
   std::vector<QString> messages_;
   // Where each box answered was on the screen.
   std::vector<QRect> boxPlaces_;
+  // The default button of each box answered (0 when none is).
+  std::vector<int> defaults_;
   // The button id that answers the boxes; 0 for each box's first button.
   int answer_ = 0;
 };

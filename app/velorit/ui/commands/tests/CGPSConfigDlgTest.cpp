@@ -154,6 +154,7 @@ TEST_F(CGPSConfigDlgTest, ClearLogAsksErasesAndEndsTheDialog) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0], QStringLiteral("Are you sure you want to clear all data?"));
+  EXPECT_EQ(defaults_[0], XMB::kIdNo) << "a clear of the logger is not the default";
   EXPECT_EQ(messages_[1], QStringLiteral("Device storage is empty now!"));
 }
 
@@ -170,6 +171,7 @@ TEST_F(CGPSConfigDlgTest, ResetDeviceErasesOnTheChosenPortAndEndsTheDialog) {
   };
   for (const Case& c : cases) {
     messages_.clear();
+    defaults_.clear();
     const int cleared = logger_->state().clears;
     CGPSConfigDlg dialog(CGPSCmdObj::Instance());
     ASSERT_TRUE(dialog.ReadDevice()) << c.name;
@@ -182,6 +184,7 @@ TEST_F(CGPSConfigDlgTest, ResetDeviceErasesOnTheChosenPortAndEndsTheDialog) {
               QStringLiteral("Reset device will also CLEAR all your log data in the device. Do you "
                              "really want to do this?"))
         << c.name;
+    EXPECT_EQ(defaults_[0], XMB::kIdNo) << c.name << ": a reset of the logger is not the default";
     if (c.clears) {
       EXPECT_EQ(dialog.pane()->memoryBar()->value(), 0) << c.name << ": shown again after the reset";
     }

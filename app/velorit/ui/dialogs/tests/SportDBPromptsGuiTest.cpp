@@ -199,7 +199,9 @@ TEST_F(SportDBPromptsGuiTest, AQuitEndsTheProgramsLoopOnceItRuns) {
       EXPECT_TRUE(cancelled) << "the quit the step's events took in ends the step's wait";
       EXPECT_LT(slept, std::chrono::milliseconds(2000)) << c.name;
     }
-    if (c.step && !c.beforeTheStep) EXPECT_FALSE(cancelled) << "a quit of the step's own waits for its end";
+    if (c.step && !c.beforeTheStep) {
+      EXPECT_FALSE(cancelled) << "a quit of the step's own waits for its end";
+    }
   }
 }
 

@@ -285,15 +285,18 @@ TEST_F(EquipmentPageTest, RemoveAsksFirst) {
   ReleaseOnRow(bike);
   hub.Clear();
   QString asked;
-  OnNextModal([&asked](QWidget* modal) {
+  bool noIsDefault = false;
+  OnNextModal([&asked, &noIsDefault](QWidget* modal) {
     auto* box = qobject_cast<CXDialogTemplate*>(modal);
     for (QLabel* label : box->findChildren<QLabel*>())
       if (!label->text().isEmpty()) asked = label->text();
+    noIsDefault = box->Button(XMB::kIdNo)->isDefault() && !box->Button(XMB::kIdYes)->isDefault();
     box->Button(XMB::kIdNo)->click();
   });
   list()->removeButton()->click();
   ASSERT_TRUE(ModalsHandled());
   EXPECT_EQ(asked, QStringLiteral("Are you sure you want to delete this item?"));
+  EXPECT_TRUE(noIsDefault);
   EXPECT_EQ(bike->GetOwner(), user);
   EXPECT_TRUE(hub.Of(kAppHubEquipmentChanged).empty());
 }

@@ -35,8 +35,9 @@ class CIconPoolDlgTest : public testsupport::QtAppTest {
   // Hooks that choose the files given, answer with the button given and keep the errors shown.
   CIconPoolDlg::Hooks_S Hooks(std::optional<QStringList> files, int answer) {
     return {[files](const QString&) { return files; },
-            [this, answer](const utWString_C&, uint32_t) {
+            [this, answer](const utWString_C&, uint32_t style) {
               ++asked;
+              askedStyles.push_back(style);
               return answer;
             },
             [this](int32_t code, const utWString_C&) { errors.push_back(code); }};
@@ -61,6 +62,7 @@ class CIconPoolDlgTest : public testsupport::QtAppTest {
   }
 
   int asked = 0;
+  std::vector<uint32_t> askedStyles;
   std::vector<int32_t> errors;
 };
 
@@ -138,6 +140,8 @@ TEST_F(CIconPoolDlgTest, ImportAsksBeforeReplacingAndFirstImportCancelledOpensNo
   const auto before = fs::last_write_time(Pool() / "flag.png");
   EXPECT_EQ(dialog.Import(), QDialog::Accepted);
   EXPECT_EQ(asked, 1) << "only the file of a name the pool holds";
+  ASSERT_EQ(askedStyles.size(), 1u);
+  EXPECT_EQ(askedStyles[0] & XMB::kDefaultButtonMask, XMB::kDefaultButton2) << "Cancel is the default";
   EXPECT_EQ(fs::last_write_time(Pool() / "flag.png"), before) << "Cancel keeps the old icon";
   EXPECT_TRUE(fs::exists(Pool() / "new.PNG"));
 

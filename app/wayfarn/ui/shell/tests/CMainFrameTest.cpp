@@ -264,6 +264,7 @@ TEST_F(CMainFrameTest, SaveAsTemplateAsksBeforeItReplacesATemplate) {
   prompt.OnNextModal(takeOfferedName);
   ASSERT_TRUE(frame_->RunCommand(32865));
   EXPECT_EQ(asked_, (std::vector<std::string>{"Template project Alps exists.\nReplace it with the current project?"}));
+  EXPECT_EQ(styles_.back() & XMB::kDefaultButtonMask, XMB::kDefaultButton2) << "Cancel, which keeps the template, is the default";
   EXPECT_TRUE(frame_->Action(32863)->isEnabled());
   EXPECT_TRUE(frame_->Action(32861)->isEnabled());
 }
