@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "FlashLogDecoder.h"
+#include "BenchPaths.h"
 #include "RunProgram.h"
 
 namespace {
 
 constexpr int kCopies = 256;
-
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(std::filesystem::file_size(path));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 // The 16 MB dump, written once to a temporary folder and removed at exit.
 class Dump {
@@ -33,11 +26,8 @@ class Dump {
   Dump() : m_root(BenchFolder().path() / "flash-log-decoder-bench") {
     std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_root);
-    const std::vector<uint8_t> sector =
-        ReadFile(std::filesystem::path(__FILE__).parent_path() / "../base/logger/tests/data/mtk_logger.bin");
-    std::ofstream out(path(), std::ios::binary);
-    for (int i = 0; i < kCopies; ++i) out.write(reinterpret_cast<const char*>(sector.data()), sector.size());
-    m_bytes = sector.size() * kCopies;
+    WriteBenchDump(path(), SUITE_SOURCE_DIR, kCopies);
+    m_bytes = std::filesystem::file_size(path());
   }
   ~Dump() { std::filesystem::remove_all(m_root); }
 
@@ -84,9 +74,7 @@ void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   double ours = 0.0, peer = 0.0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    const std::vector<uint8_t> data = ReadFile(dump.path());
-    LogRecordList list;
-    records = list.LoadFromMemory(data.data(), data.size());
+    records = DecodeBenchDump(dump.path());
     benchmark::DoNotOptimize(records);
     ours += Seconds(start);
     start = std::chrono::steady_clock::now();

@@ -15,10 +15,9 @@
 
 #include "BenchFolder.h"
 #include "BenchGpxTrack.h"
+#include "BenchPaths.h"
 #include "BenchUsage.h"
-#include "ImportXmlTrackFile.h"
 #include "RunProgram.h"
-#include "vrkGPXWriter.h"
 
 namespace {
 
@@ -45,31 +44,6 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Our conversion, its two halves timed; the number of points written, -1 on a failure.
-int ConvertOurs(const GpxFile& file, double& importSeconds, double& exportSeconds) {
-  auto start = std::chrono::steady_clock::now();
-  LogPointList points(false);
-  if (ImportXmlTrackFile(file.Input().u16string().c_str(), points, 0, nullptr) != TrackImportResult::kOk)
-    return -1;
-  importSeconds += Seconds(start);
-  start = std::chrono::steady_clock::now();
-  vrkGPXWriter_C writer;
-  const std::u16string output = file.Output("ours.gpx").u16string();
-  writer.StreamTo(output.c_str());
-  writer.BeginTrack(points.GetCount() > 0 ? points.GetAt(0)->trackName : nullptr);
-  for (int32_t i = 0; i < points.GetCount(); ++i) {
-    const LogPoint& p = *points.GetAt(i);
-    utFileTime_C time;
-    if (p.time != 0) time.SetFromUnix(p.time, 0);
-    writer.AddTrackPoint(p.latitude, p.longitude, p.height, time, p.name, p.description,
-                         static_cast<int32_t>(p.heartRate));
-  }
-  writer.EndTrack();
-  const bool saved = writer.SaveAs(output.c_str());
-  exportSeconds += Seconds(start);
-  return saved ? points.GetCount() : -1;
-}
-
 double PeakMegabytes(int who) {
   rusage usage{};
   getrusage(who, &usage);
@@ -83,7 +57,7 @@ void BM_GpxImportExportVsGpsbabel(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     double cpu = CpuSeconds(RUSAGE_SELF);
-    points = ConvertOurs(file, importSeconds, exportSeconds);
+    points = ConvertBenchGpx(file.Input(), file.Output("ours.gpx"), importSeconds, exportSeconds);
     ours += Seconds(start);
     oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
     if (points != kPoints) state.SkipWithError("the import or the export failed");

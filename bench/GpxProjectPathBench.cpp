@@ -1,9 +1,6 @@
-// The user's whole path with a big GPX file, against `gpsbabel -i gpx -f IN -o gpx -F /dev/null`
-// on the same file in the same run: the track import of a 1,000,000-point file into a new project
-// on disk (read and built block by block), save, close, reopen, and the GPX export of every line
-// and POI of the reopened project. The save is the programs' save: the working copy's database is
-// committed and then stored into the project folder by one SaveTransaction (staged through SQLite,
-// flushed, commit record, applied); the stored database is the one reopened.
+// The user's whole path with a big GPX file (RunGpxProjectPath: import into a new project, save,
+// close, reopen, GPX export), against `gpsbabel -i gpx -f IN -o gpx -F /dev/null` on the same file
+// in the same run.
 // Counters of BM_GpxProjectPathVsGpsbabel: import_s, save_s (its commit_s and transaction_s),
 // close_s, reopen_s and export_s (each stage), ours_s (their sum), peer_s, ratio (ours_s / peer_s;
 // goal at most 0.5),
@@ -30,29 +27,16 @@
 
 #include "BenchFolder.h"
 #include "BenchGpxTrack.h"
+#include "BenchPaths.h"
 #include "BenchPeak.h"
 #include "BenchUsage.h"
-#include "ImportGpxTracks.h"
-#include "ImportXmlTrackFile.h"
-#include "LoggerResult.h"
 #include "RunProgram.h"
-#include "SaveTransaction.h"
-#include "vrkObjStore.h"
-#include "vrkProject.h"
-#include "vrkProjectExporter.h"
 
 namespace {
 
 constexpr int32_t kPoints = 1000000;
 constexpr int32_t kSmallFiles = 10000;
 constexpr int32_t kSmallPoints = 20;
-
-double Seconds(std::chrono::steady_clock::time_point& start) {
-  const auto now = std::chrono::steady_clock::now();
-  const double seconds = std::chrono::duration<double>(now - start).count();
-  start = now;
-  return seconds;
-}
 
 // Occurrences of the text in the file.
 int32_t CountInFile(const std::filesystem::path& path, const char* text) {
@@ -63,68 +47,18 @@ int32_t CountInFile(const std::filesystem::path& path, const char* text) {
   return count;
 }
 
-struct Stages_S {
-  double import = 0.0, commit = 0.0, transaction = 0.0, close = 0.0, reopen = 0.0, exportGpx = 0.0;
-  double Save() const { return commit + transaction; }
-  double Total() const { return import + Save() + close + reopen + exportGpx; }
-};
-
-// Our path from the file to a GPX export of a reopened project, whose file is made anew; false
-// on a failure.
-bool RunOurs(const BenchSubFolder& folder, const std::filesystem::path& input, Stages_S& stages) {
-  const std::filesystem::path working = folder.Path("working");
-  const std::filesystem::path stored = folder.Path("stored");
-  std::filesystem::remove_all(working);
-  std::filesystem::create_directories(working);
-  std::filesystem::create_directories(stored);
-  const std::u16string database = (working / "project.db").u16string();
-  const std::filesystem::path storedDatabase = stored / "project.db";
-  const std::u16string output = folder.Path("ours.gpx").u16string();
-  auto start = std::chrono::steady_clock::now();
-  auto project = std::make_unique<vrkProject_C>(nullptr);
-  if (!project->Open(database.c_str())) return false;
-  const vrkType_C* lineType = project->GetStore()->CreateType(kVrkTypeD, u"track", u"i", nullptr, 11);
-  utList_C<vrkLine_C*> lines;
-  LoggerProgress progress;
-  if (ImportGpxTracks(*project, lineType, input.u16string().c_str(), 0, progress, lines) != LoggerResult::kOk)
-    return false;
-  stages.import += Seconds(start);
-
-  if (!project->Save()) return false;
-  stages.commit += Seconds(start);
-  SaveTransaction save(stored);
-  save.ReplaceWithDatabase(std::filesystem::path(database), storedDatabase);
-  if (!save.Run()) return false;
-  stages.transaction += Seconds(start);
-  project.reset();
-  stages.close += Seconds(start);
-
-  project = std::make_unique<vrkProject_C>(nullptr);
-  if (!project->Open(storedDatabase.u16string().c_str())) return false;
-  stages.reopen += Seconds(start);
-
-  utList_C<vrkLine_C*> all;
-  utList_C<vrkPOI_C*> pois;
-  project->GetLines(all, nullptr, true);
-  project->GetPOIs(pois, nullptr, duGeoRect_C());
-  const bool saved =
-      vrkProjectExporter_C(*project).ExportGPX(output.c_str(), all, pois, nullptr, nullptr, false, false, 0);
-  project.reset();
-  stages.exportGpx += Seconds(start);
-  return saved;
-}
-
 void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
   const BenchSubFolder folder("gpx-project-path-bench");
   const std::filesystem::path input = folder.Path("in.gpx");
   WriteBenchGpxTrack(input, 0, kPoints, state.range(0) != 0);
-  Stages_S stages;
+  GpxPathStages_S stages;
   double peer = 0.0, oursPeak = 0.0, peerPeak = 0.0, oursCpu = 0.0, peerCpu = 0.0;
   int32_t pointsOut = 0;
   for (auto _ : state) {
     ResetPeak();
     double cpu = CpuSeconds(RUSAGE_SELF);
-    if (!RunOurs(folder, input, stages)) state.SkipWithError("our path failed");
+    if (!RunGpxProjectPath(folder.Path("project"), input, folder.Path("ours.gpx"), stages))
+      state.SkipWithError("our path failed");
     oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
     oursPeak = std::max(oursPeak, PeakMegabytes());
     pointsOut = CountInFile(folder.Path("ours.gpx"), "<trkpt ");
@@ -134,7 +68,7 @@ void BM_GpxProjectPathVsGpsbabel(benchmark::State& state) {
     if (RunMeasured({"gpsbabel", "-i", "gpx", "-f", input.string(), "-o", "gpx", "-F", "/dev/null"},
                     folder.Path("peer-rusage.txt"), peerPeak) != 0)
       state.SkipWithError("gpsbabel failed");
-    peer += Seconds(start);
+    peer += LapSeconds(start);
     peerCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
   }
   const double runs = static_cast<double>(state.iterations());
@@ -196,9 +130,9 @@ void BM_SmallGpxFilesVsOne(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     if (ImportAll(small) != kSmallFiles * kSmallPoints)
       state.SkipWithError("points of the small files were lost");
-    smallSeconds += Seconds(start);
+    smallSeconds += LapSeconds(start);
     if (ImportAll(one) != kSmallFiles * kSmallPoints) state.SkipWithError("points of the one file were lost");
-    oneSeconds += Seconds(start);
+    oneSeconds += LapSeconds(start);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["small_files_s"] = smallSeconds / runs;
