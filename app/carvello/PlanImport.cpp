@@ -86,9 +86,8 @@ using HandOver_F = GpxRouteImport::HandOver_F;
 // here between the events; without one here, each block at once.
 int32_t ReadHandingOver(CPDlgThread* runner, const std::function<int32_t(const HandOver_F&)>& read) {
   if (runner == nullptr) return read([](std::function<void()> block) { block(); });
-  return runner->Run([&] {
-    return read([runner](std::function<void()> block) { runner->HandOver(std::move(block)); });
-  });
+  return runner->Run(
+      [&] { return read([runner](std::function<void()> block) { runner->HandOver(std::move(block)); }); });
 }
 
 // ImportGpxPlan, the routes named by their trks when ownNames is set.
@@ -102,8 +101,8 @@ bool ImportGpx(const std::filesystem::path& path, CPlanProject& project, std::ve
   vrkProject_C& store = *WorkspaceMgr::Instance().GetActiveProject();
   utList_C<vrkLine_C*> lines;
   GpxRouteImport import(progress, store, routeType, lines, runner ? runner->CancelFlag() : nullptr);
-  int32_t result =
-      import.Finish(ReadHandingOver(runner, [&](const HandOver_F& handOver) { return import.Read(file.c_str(), handOver); }));
+  int32_t result = import.Finish(ReadHandingOver(
+      runner, [&](const HandOver_F& handOver) { return import.Read(file.c_str(), handOver); }));
   if (invalidPoints) *invalidPoints = import.InvalidPoints();
   if (routesLeftOut) *routesLeftOut = import.RoutesLeftOut();
   // A file of waypoints alone is a plan of placemarks without routes.
@@ -134,7 +133,8 @@ std::u16string ForTheUser(std::u16string text, const std::filesystem::path& pack
 }  // namespace
 
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints, bool* routesLeftOut) {
+                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints,
+                   bool* routesLeftOut) {
   return ImportGpx(path, project, routes, progress, runner, invalidPoints, routesLeftOut, false);
 }
 

@@ -109,7 +109,8 @@ TEST_F(PlanImportTest, TrackPointsWithoutAValidPositionAreLeftOutAndCounted) {
 
 // The one read of the import tells whether the file holds routes, which it leaves out.
 TEST_F(PlanImportTest, AGpxImportTellsOfTheRoutesItLeftOut) {
-  const std::string track = "<trk><trkseg><trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"14.6\"/></trkseg></trk>";
+  const std::string track =
+      "<trk><trkseg><trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"14.6\"/></trkseg></trk>";
   struct Case {
     const char* name;
     std::string body;
@@ -124,7 +125,8 @@ TEST_F(PlanImportTest, AGpxImportTellsOfTheRoutesItLeftOut) {
         Write("routes.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\">" + c.body + "</gpx>");
     std::vector<CPlanRoute*> routes;
     bool routesLeftOut = !c.routesLeftOut;
-    ASSERT_TRUE(ImportGpxPlan(path, *project, routes, LoggerProgress(), nullptr, nullptr, &routesLeftOut)) << c.name;
+    ASSERT_TRUE(ImportGpxPlan(path, *project, routes, LoggerProgress(), nullptr, nullptr, &routesLeftOut))
+        << c.name;
     EXPECT_EQ(routes.size(), 1u) << c.name;
     EXPECT_EQ(routesLeftOut, c.routesLeftOut) << c.name;
   }

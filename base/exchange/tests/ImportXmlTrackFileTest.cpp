@@ -403,7 +403,8 @@ TEST_F(TrackImportTest, TheSinkHearsOfTheRoutesLeftOut) {
     int32_t routes = 0;
   };
   const std::string track = "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>";
-  const std::string route = "<rte><name>Loop</name><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte>";
+  const std::string route =
+      "<rte><name>Loop</name><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte>";
   struct Case {
     const char* name;
     std::string body;
