@@ -208,6 +208,7 @@ constexpr utLangStringRow_S kStrings[] = {
     {IDS_SAVE_TO_FILE, u"Save to file", nullptr},
     {IDS_CONNECTING_DEVICE, u"Connecting Device...", nullptr},
     {IDS_IMPORTING_GPX, u"Importing GPX file...", nullptr},
+    {IDS_IMPORTING_KML, u"Importing KML file...", nullptr},
     {IDS_PLAN_TOO_LARGE,
      u"The plan takes %d numbered points on the logger, which holds %d. Remove placemarks or route points and "
      u"try again; nothing was written to the logger.",

@@ -16,8 +16,8 @@ class vrkProject_C;
 
 // The GPX route import in two halves, so that a worker reads the file while the project's thread
 // builds the lines. Read (any thread) reads the tracks of the file into blocks of points of the
-// import's own and hands each block over, keeping the file's waypoints and track names aside; a block, run on the project's thread
-// in order, builds its points into new lines of the route type, one line per track (and per jump
+// import's own and hands each block over, keeping the file's waypoints and track names aside and
+// noting its routes, which it leaves out; a block, run on the project's thread in order, builds its points into new lines of the route type, one line per track (and per jump
 // back in time), and reports the share of the file read on the progress (from its current value to
 // one below its target). A line's points are held until the line is read whole; then only the
 // points a plan keeps of it become waypoints (PlanLineChoice). Finish, on the project's thread once
@@ -41,6 +41,8 @@ class GpxRouteImport final : private GpxPointSink {
   int32_t Finish(int32_t readResult);
   // The track points the read left out for a missing or out-of-range position.
   int32_t InvalidPoints() const { return m_invalidPoints.load(); }
+  // Once Read returned: whether the file holds routes (rte), which the read leaves out.
+  bool RoutesLeftOut() const { return m_routesLeftOut; }
   // Project's thread: the points each line had before the thinning, line after line.
   const std::vector<int32_t>& LinePoints() const { return m_linePoints; }
   // Once Read returned: the file's waypoints (kind 2) in document order, and the name of each trk
@@ -54,6 +56,7 @@ class GpxRouteImport final : private GpxPointSink {
   void SkipInvalidPoint(bool waypoint) override {
     if (!waypoint) ++m_invalidPoints;
   }
+  void SkipRoute() override { m_routesLeftOut = true; }
   // Project's thread: one block's points built.
   void Build(const LogPointList& points, int32_t percent);
   bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
@@ -80,4 +83,5 @@ class GpxRouteImport final : private GpxPointSink {
   // The reading thread's until Read returned.
   std::vector<LogPoint> m_wayPoints;
   std::vector<std::u16string> m_trackNames;
+  bool m_routesLeftOut = false;
 };

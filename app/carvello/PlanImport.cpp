@@ -1,5 +1,6 @@
 #include "carvello/PlanImport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "carvello/CPlanProject.h"
 #include "FolderUtils.h"
 #include "carvello/GpxRouteImport.h"
+#include "ImportGpxTracks.h"
 #include "LoggerResult.h"
 #include "LoggerTrackImport.h"
 #include "carvello/PlanFields.h"
@@ -78,9 +80,20 @@ std::vector<utWString_C> GpxRouteNames(const utList_C<vrkLine_C*>& lines, const 
   return names;
 }
 
+using HandOver_F = GpxRouteImport::HandOver_F;
+
+// Runs the read, which hands blocks to this thread: with a runner on its worker, the blocks run
+// here between the events; without one here, each block at once.
+int32_t ReadHandingOver(CPDlgThread* runner, const std::function<int32_t(const HandOver_F&)>& read) {
+  if (runner == nullptr) return read([](std::function<void()> block) { block(); });
+  return runner->Run(
+      [&] { return read([runner](std::function<void()> block) { runner->HandOver(std::move(block)); }); });
+}
+
 // ImportGpxPlan, the routes named by their trks when ownNames is set.
 bool ImportGpx(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-               LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints, bool ownNames) {
+               LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints, bool* routesLeftOut,
+               bool ownNames) {
   vrkType_C* routeType = RouteType();
   if (routeType == nullptr) return false;
   const utWString_C title(path.stem().u16string().c_str());
@@ -88,15 +101,10 @@ bool ImportGpx(const std::filesystem::path& path, CPlanProject& project, std::ve
   vrkProject_C& store = *WorkspaceMgr::Instance().GetActiveProject();
   utList_C<vrkLine_C*> lines;
   GpxRouteImport import(progress, store, routeType, lines, runner ? runner->CancelFlag() : nullptr);
-  int32_t result = 0;
-  if (runner == nullptr) {
-    result = import.Finish(import.Read(file.c_str(), [](std::function<void()> block) { block(); }));
-  } else {
-    result = import.Finish(runner->Run([&] {
-      return import.Read(file.c_str(), [runner](std::function<void()> block) { runner->HandOver(std::move(block)); });
-    }));
-  }
+  int32_t result = import.Finish(ReadHandingOver(
+      runner, [&](const HandOver_F& handOver) { return import.Read(file.c_str(), handOver); }));
   if (invalidPoints) *invalidPoints = import.InvalidPoints();
+  if (routesLeftOut) *routesLeftOut = import.RoutesLeftOut();
   // A file of waypoints alone is a plan of placemarks without routes.
   if (result == LoggerResult::kNoData && !import.WayPoints().empty()) result = LoggerResult::kOk;
   // Unlike a plain "true with no routes", a file that cannot be read, holds nothing usable or was
@@ -125,35 +133,58 @@ std::u16string ForTheUser(std::u16string text, const std::filesystem::path& pack
 }  // namespace
 
 bool ImportGpxPlan(const std::filesystem::path& path, CPlanProject& project, std::vector<CPlanRoute*>& routes,
-                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints) {
-  return ImportGpx(path, project, routes, progress, runner, invalidPoints, false);
+                   LoggerProgress progress, CPDlgThread* runner, int32_t* invalidPoints,
+                   bool* routesLeftOut) {
+  return ImportGpx(path, project, routes, progress, runner, invalidPoints, routesLeftOut, false);
 }
 
-bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path,
-                   std::vector<CPlanRoute*>& routes) {
+bool ImportKmlPlan(CPlanProject& project, const std::filesystem::path& path, std::vector<CPlanRoute*>& routes,
+                   CPDlgThread* runner) {
   vrkType_C* routeType = RouteType();
   if (routeType == nullptr) return false;
-  LogPointList points(false);
-  if (vrkKMLReader_C().ReadFile(path.u16string().c_str(), points) != 0) return false;
-
-  // The line vertices alone: the marked points become plan placemarks below, not track placemarks.
-  // A line of a placemark without a name is named by the file's title: KML lines carry no times,
-  // so the track builder's name from the first point's time would be a bare "Track" for them all.
   const utWString_C title(path.stem().u16string().c_str());
-  LogPointList vertices(false);
-  for (int32_t i = 0; i < points.GetCount(); ++i) {
-    LogPoint vertex = *points.GetAt(i);
-    if (vertex.kind == LogPoint::kMarkerOnly) continue;
-    if (vertex.trackStart != 0 && vertex.trackName == nullptr) vertex.SetTrackName(title.GetStr());
-    vertices.Add(vertex);
+  const std::u16string file = path.u16string();
+  std::vector<int32_t> linePoints;
+  LoggerTrackImport import(*WorkspaceMgr::Instance().GetActiveProject(), routeType);
+  import.HoldLines(PlanLineChoice(linePoints));
+  // This thread's: what the blocks built, and whether there was a line vertex.
+  int32_t built = LoggerResult::kOk;
+  bool vertices = false;
+  const auto build = [&](std::shared_ptr<const LogPointList> block) {
+    return [&, block] {
+      if (built != LoggerResult::kOk) return;
+      vertices = true;
+      built = runner && runner->IsCancelled() ? LoggerResult::kCancelled : import.Add(*block);
+    };
+  };
+  // The reading thread's until the read returned.
+  LogPointList points(false);
+  const int32_t read = ReadHandingOver(runner, [&](const HandOver_F& handOver) {
+    const int32_t result = vrkKMLReader_C().ReadFile(file.c_str(), points);
+    if (result != KmlReadResult::kOk) return result;
+    // The line vertices alone: the marked points become plan placemarks below, not track
+    // placemarks. A line of a placemark without a name is named by the file's title: KML lines
+    // carry no times, so the track builder's name from the first point's time would be a bare
+    // "Track" for them all.
+    auto block = std::make_shared<LogPointList>(false);
+    for (int32_t i = 0; i < points.GetCount(); ++i) {
+      LogPoint vertex = *points.GetAt(i);
+      if (vertex.kind == LogPoint::kMarkerOnly) continue;
+      if (vertex.trackStart != 0 && vertex.trackName == nullptr) vertex.SetTrackName(title.GetStr());
+      block->Add(vertex);
+      if (block->GetCount() < kGpxImportBlockPoints) continue;
+      handOver(build(std::move(block)));
+      block = std::make_shared<LogPointList>(false);
+    }
+    if (block->GetCount() > 0) handOver(build(std::move(block)));
+    return KmlReadResult::kOk;
+  });
+  if (read != KmlReadResult::kOk || (runner && runner->IsCancelled())) {
+    import.Abandon();
+    return false;
   }
   utList_C<vrkLine_C*> lines;
-  std::vector<int32_t> linePoints;
-  if (vertices.GetCount() > 0) {
-    LoggerTrackImport import(*WorkspaceMgr::Instance().GetActiveProject(), routeType);
-    import.HoldLines(PlanLineChoice(linePoints));
-    if (import.Finish(import.Add(vertices), lines) != 0) return false;
-  }
+  if (vertices && import.Finish(built, lines) != 0) return false;
   AddRoutes(project, lines, linePoints, {}, routes);
 
   bool placed = false;
@@ -175,7 +206,7 @@ bool ImportPlanPackage(const std::filesystem::path& package, CPlanProject& proje
   } else {
     std::vector<CPlanRoute*> routes;
     // The package is the program's own: its routes keep their names, which its file name is not.
-    imported = ImportGpx(extracted.file, project, routes, LoggerProgress(), nullptr, nullptr, true);
+    imported = ImportGpx(extracted.file, project, routes, LoggerProgress(), nullptr, nullptr, nullptr, true);
     if (!imported) {
       reason = XmlFileDamage(extracted.file.u16string().c_str());
       if (reason.empty()) reason = ToText(LoadLangString(IDS_FILE_NO_PLAN));

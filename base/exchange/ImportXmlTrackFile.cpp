@@ -26,6 +26,7 @@ enum class Tag : uint8_t {
   kTrkseg,
   kTrkpt,
   kWpt,
+  kRte,
   kEle,
   kTime,
   kSpeed,
@@ -72,6 +73,7 @@ Tag TagOf(const char16_t* name) {
       {u"action", Tag::kAction},
       {u"unused", Tag::kUnused},
       {u"wpt", Tag::kWpt},
+      {u"rte", Tag::kRte},
       {u"extType", Tag::kExtType},
       {u"trkseg", Tag::kTrkseg},
       {u"trk", Tag::kTrk},
@@ -350,6 +352,8 @@ void GpxTrackReader::OnStartElement(const char16_t* name, const char16_t** attrs
       m_sportMode.clear();
     } else if (tag == Tag::kWpt) {
       StartPoint(tag, attrs);
+    } else if (tag == Tag::kRte && m_sink) {
+      m_sink->SkipRoute();
     }
     return;
   }

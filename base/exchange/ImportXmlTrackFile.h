@@ -40,6 +40,8 @@ class GpxPointSink {
   virtual void NameTrack(const char16_t* name) = 0;
   // A trkpt (or a wpt) left out: its latitude or longitude is missing or out of range.
   virtual void SkipInvalidPoint(bool /*waypoint*/) {}
+  // A route (an rte of the root) left out: only tracks and waypoints are read.
+  virtual void SkipRoute() {}
 };
 
 // Reads a GPX file as ImportXmlTrackFile does, handing its points to the sink in blocks of

@@ -107,6 +107,31 @@ TEST_F(PlanImportTest, TrackPointsWithoutAValidPositionAreLeftOutAndCounted) {
   }
 }
 
+// The one read of the import tells whether the file holds routes, which it leaves out.
+TEST_F(PlanImportTest, AGpxImportTellsOfTheRoutesItLeftOut) {
+  const std::string track =
+      "<trk><trkseg><trkpt lat=\"46.1\" lon=\"14.5\"/><trkpt lat=\"46.2\" lon=\"14.6\"/></trkseg></trk>";
+  struct Case {
+    const char* name;
+    std::string body;
+    bool routesLeftOut;
+  };
+  const Case cases[] = {
+      {"no route", track, false},
+      {"a route after the track", track + "<rte><rtept lat=\"46.1\" lon=\"14.5\"/></rte>", true},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path path =
+        Write("routes.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\">" + c.body + "</gpx>");
+    std::vector<CPlanRoute*> routes;
+    bool routesLeftOut = !c.routesLeftOut;
+    ASSERT_TRUE(ImportGpxPlan(path, *project, routes, LoggerProgress(), nullptr, nullptr, &routesLeftOut))
+        << c.name;
+    EXPECT_EQ(routes.size(), 1u) << c.name;
+    EXPECT_EQ(routesLeftOut, c.routesLeftOut) << c.name;
+  }
+}
+
 TEST_F(PlanImportTest, GpxWithoutTrackIsAFailure) {
   struct Case {
     const char* name;

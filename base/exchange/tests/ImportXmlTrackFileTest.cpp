@@ -390,4 +390,40 @@ TEST_F(TrackImportTest, Utf16FilesAreRead) {
   }
 }
 
+// The sink hears of each route of the root that the read leaves out, as it reads the tracks.
+TEST_F(TrackImportTest, TheSinkHearsOfTheRoutesLeftOut) {
+  struct RouteCount final : GpxPointSink {
+    int32_t TakePoints(const LogPointList& block, double) override {
+      points += block.GetCount();
+      return 0;
+    }
+    void NameTrack(const char16_t*) override {}
+    void SkipRoute() override { ++routes; }
+    int32_t points = 0;
+    int32_t routes = 0;
+  };
+  const std::string track = "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>";
+  const std::string route =
+      "<rte><name>Loop</name><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte>";
+  struct Case {
+    const char* name;
+    std::string body;
+    int32_t routes;
+  };
+  const Case cases[] = {
+      {"no route", track, 0},
+      {"two routes", route + track + route, 2},
+      {"a route with a prefix", "<gpxtpx:rte/>" + track, 1},
+      {"an rte that is no route of the file",
+       "<trk><extensions><rte/></extensions><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>", 0},
+  };
+  for (const Case& c : cases) {
+    RouteCount sink;
+    const auto path = temp().writeFile("routes.gpx", GpxDocument("x", c.body));
+    ASSERT_EQ(ReadXmlTrackFile(path.u16string().c_str(), sink, 1, 0), TrackImportResult::kOk) << c.name;
+    EXPECT_EQ(sink.points, 1) << c.name;
+    EXPECT_EQ(sink.routes, c.routes) << c.name;
+  }
+}
+
 }  // namespace

@@ -72,7 +72,8 @@ bool DeclaresDocumentType(const QString& path) {
   return false;
 }
 
-// Whether the GPX file holds routes (rte elements), which the GPX reader does not read.
+// Whether the GPX file holds routes (rte elements), which the GPX reader does not read; asked once
+// an import failed, to tell why.
 bool HoldsRoutes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -365,10 +366,12 @@ void CMainFrame::Import(bool gpx) {
   bool imported = false;
   bool cancelled = false;
   int32_t invalidPoints = 0;
+  bool routesLeftOut = false;
   {
     const WaitCursor wait;
-    imported = gpx ? RunImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled, invalidPoints)
-                   : ImportKmlPlan(*g_pCurrentPlanProject, PathOf(path), routes);
+    imported = gpx ? RunImportGpxPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled, invalidPoints,
+                                      routesLeftOut)
+                   : RunImportKmlPlan(PathOf(path), *g_pCurrentPlanProject, routes, cancelled);
   }
   if (!imported) {
     // The project made for the import goes again when nothing came in.
@@ -383,9 +386,9 @@ void CMainFrame::Import(bool gpx) {
   }
   GetPrjMsgHub().Broadcast(-1, kHubRefresh);
   if (gpx) CCarvelloApp::Instance().SetModified(true);
-  const QString routesLeftOut =
-      gpx && HoldsRoutes(path) ? LangText(IDS_ROUTES_NOT_READ, {Utf16(path)}) + QStringLiteral("\n\n") : QString();
-  const QString told = routesLeftOut + InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes, path);
+  const QString routesText =
+      routesLeftOut ? LangText(IDS_ROUTES_NOT_READ, {Utf16(path)}) + QStringLiteral("\n\n") : QString();
+  const QString told = routesText + InvalidPointsText(invalidPoints, path) + ThinnedRoutesText(routes, path);
   if (!told.isEmpty()) PlannerMessage(this, told.trimmed(), XMB::kOk | XMB::kIconInformation);
   m_runClose.CloseAfterRun();
 }

@@ -158,23 +158,40 @@ TEST_F(CMainFrameTest, ImportsFillANewPlanAndMarkTheWorkspace) {
 }
 
 // A GPX file of waypoints and routes: the waypoints come in, and the user is told that the routes
-// were not read.
+// were not read. A file without routes (an rte of the root) comes in without a word.
 TEST_F(CMainFrameTest, AnImportThatLeavesRoutesOutSaysSo) {
-  const std::filesystem::path file = tempPath() / "both.gpx";
-  std::ofstream(file, std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">"
-         "<wpt lat=\"46.1\" lon=\"14.5\"><name>Hut</name></wpt><wpt lat=\"46.2\" lon=\"14.6\"><name>Pass</name></wpt>"
-         "<rte><name>Loop</name><rtept lat=\"46.1\" lon=\"14.5\"/><rtept lat=\"46.2\" lon=\"14.6\"/></rte></gpx>";
-  prompts().messages.clear();
-  prompts().paths = {QPathText(file)};
-  const size_t before = g_planProjects.size();
-  frame.OnImportGpx();
-  ASSERT_EQ(g_planProjects.size(), before + 1) << "the waypoints came in";
-  EXPECT_EQ(prompts().messages,
-            (std::vector<QString>{QPathText(file) +
-                                  QStringLiteral(" holds routes (<rte>) as well, which the import does not read: its "
-                                                 "tracks (<trk>) and waypoints (<wpt>) were imported, its routes were "
-                                                 "left out.")}));
+  const std::string points =
+      "<wpt lat=\"46.1\" lon=\"14.5\"><name>Hut</name></wpt>"
+      "<wpt lat=\"46.2\" lon=\"14.6\"><name>Pass</name></wpt>";
+  struct Case {
+    const char* name;
+    std::string body;
+    bool told;
+  };
+  const Case cases[] = {
+      {"both.gpx",
+       points +
+           "<rte><name>Loop</name><rtept lat=\"46.1\" lon=\"14.5\"/><rtept lat=\"46.2\" lon=\"14.6\"/></rte>",
+       true},
+      {"waypoints.gpx", points, false},
+      {"extension.gpx", "<wpt lat=\"46.1\" lon=\"14.5\"><extensions><rte/></extensions></wpt>", false},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = tempPath() / c.name;
+    std::ofstream(file, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">" + c.body + "</gpx>";
+    prompts().messages.clear();
+    prompts().paths = {QPathText(file)};
+    const size_t before = g_planProjects.size();
+    frame.OnImportGpx();
+    ASSERT_EQ(g_planProjects.size(), before + 1) << c.name << ": the waypoints came in";
+    const std::vector<QString> told{
+        QPathText(file) +
+        QStringLiteral(" holds routes (<rte>) as well, which the import does not read: its "
+                       "tracks (<trk>) and waypoints (<wpt>) were imported, its routes were "
+                       "left out.")};
+    EXPECT_EQ(prompts().messages, c.told ? told : std::vector<QString>{}) << c.name;
+  }
 }
 
 TEST_F(CMainFrameTest, AFailedImportSaysSoWithTheFileAndTheReason) {

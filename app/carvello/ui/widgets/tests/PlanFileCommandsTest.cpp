@@ -81,11 +81,13 @@ class PlanFileCommandsTest : public PlannerUiFixture {
   }
   static constexpr QLatin1StringView kShortenedNotice{"A plan keeps at most 99 points of each route"};
   // Runs the command and closes its progress window the user's way once it shows; false when none
-  // showed.
-  bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way) {
+  // showed. title, when given, receives the window's title.
+  bool RunAndCloseItsProgress(int command, const fs::path& path, testsupport::CloseWay way,
+                              QString* title = nullptr) {
     bool closed = false;
     testsupport::ModalWatch watch;
     watch.OnNextModal([&](QWidget* progress) {
+      if (title) *title = progress->windowTitle();
       if (auto* dialog = qobject_cast<QDialog*>(progress)) closed = testsupport::CloseAsUser(*dialog, way);
     });
     Run(command, path);
@@ -489,8 +491,8 @@ TEST_F(PlanFileCommandsTest, AGpxImportGivesTheRoutesOfTheWholeFileBuiltAtOnce) 
   }
 }
 
-// Cancel, Escape or the close box of the progress window stop a long GPX import: no plan, route or
-// line of it stays, nothing is said and the workspace is as it was.
+// Cancel, Escape or the close box of the progress window stop a long GPX or KML import: no plan,
+// route or line of it stays, nothing is said and the workspace is as it was.
 // Untimed tracks of 5000 points each. A run shows its progress window only after half a second,
 // so the tests that close it take a file that takes some seconds to read also on a fast machine.
 std::string LongTracks(int tracks) {
@@ -506,8 +508,33 @@ std::string LongTracks(int tracks) {
 }
 constexpr int kTracksToClose = 60;
 
-TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
-  const fs::path file = temp().writeFile("long.gpx", LongTracks(kTracksToClose));
+// The same as line strings of a KML file, with a point placemark.
+std::string LongLines(int lines) {
+  std::ostringstream kml;
+  kml << "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+         "<Placemark><name>Hut</name><Point><coordinates>1,1</coordinates></Point></Placemark>";
+  for (int line = 0; line < lines; ++line) {
+    kml << "<Placemark><LineString><coordinates>";
+    for (int i = 0; i < 5000; ++i) kml << i * 1e-5 << ',' << line + i * 1e-5 << ' ';
+    kml << "</coordinates></LineString></Placemark>";
+  }
+  kml << "</Document></kml>";
+  return kml.str();
+}
+
+TEST_F(PlanFileCommandsTest, ACancelledFileImportLeavesNothingOfIt) {
+  struct Case {
+    const char* name;
+    int command;
+    fs::path file;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"GPX", CMainFrame::kCmdImportGpx, temp().writeFile("long.gpx", LongTracks(kTracksToClose)),
+       "Importing GPX file..."},
+      {"KML", CMainFrame::kCmdImportKml, temp().writeFile("long.kml", LongLines(kTracksToClose)),
+       "Importing KML file..."},
+  };
   const auto lineCount = [this] {
     utList_C<vrkLine_C*> lines;
     return mgr.GetActiveProject()->GetLines(lines, nullptr, true);
@@ -518,14 +545,18 @@ TEST_F(PlanFileCommandsTest, ACancelledGpxImportLeavesNothingOfIt) {
   // The mark of unsaved work, which a later start would offer.
   const fs::path mark = fs::path(mgr.GetProjectFolder().GetStr()) / "unsaved";
   ASSERT_FALSE(fs::exists(mark));
-  for (const testsupport::CloseWay way : testsupport::kCloseWays) {
-    SCOPED_TRACE(testsupport::CloseWayName(way));
-    EXPECT_TRUE(RunAndCloseItsProgress(CMainFrame::kCmdImportGpx, file, way));
-    EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
-    EXPECT_EQ(g_pCurrentPlanProject, current);
-    EXPECT_EQ(g_planProjects.size(), plans);
-    EXPECT_EQ(lineCount(), lines);
-    EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
+  for (const Case& c : cases) {
+    for (const testsupport::CloseWay way : testsupport::kCloseWays) {
+      SCOPED_TRACE(std::string(c.name) + ", " + testsupport::CloseWayName(way));
+      QString title;
+      EXPECT_TRUE(RunAndCloseItsProgress(c.command, c.file, way, &title));
+      EXPECT_EQ(title, QLatin1StringView(c.title));
+      EXPECT_TRUE(prompts().messages.empty()) << prompts().messages.front().toStdString();
+      EXPECT_EQ(g_pCurrentPlanProject, current);
+      EXPECT_EQ(g_planProjects.size(), plans);
+      EXPECT_EQ(lineCount(), lines);
+      EXPECT_FALSE(CCarvelloApp::Instance().IsModified());
+    }
   }
   waitFor([] { return false; }, 3 * EditCommitter::kDelayMs);
   EXPECT_FALSE(fs::exists(mark)) << "nothing is offered after a kill";
