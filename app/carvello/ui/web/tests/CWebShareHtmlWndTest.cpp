@@ -815,7 +815,9 @@ TEST_P(SharePageTest, ChangeAndRemoveWorkOnTheChosenProjectsOwnData) {
     Click(browser, Middle(browser, QStringLiteral("#myList .ws-row button"), 2));
     ASSERT_TRUE(waitFor([&] { return prompts().messages.size() == asked; }, 10000)) << asked;
     EXPECT_TRUE(prompts().messages.back().contains(QStringLiteral("\"Coast\""))) << asked;
-    if (asked == 1) EXPECT_FALSE(called("delete_project"));
+    if (asked == 1) {
+      EXPECT_FALSE(called("delete_project"));
+    }
   }
   ASSERT_TRUE(waitFor([&] { return called("delete_project"); }, 10000));
   const std::vector<std::string> paths = calledPaths();

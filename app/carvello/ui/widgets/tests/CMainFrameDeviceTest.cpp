@@ -230,8 +230,9 @@ TEST_F(CMainFrameDeviceTest, ACloseDuringATransferEndsItAndThenCloses) {
     EXPECT_TRUE(runningAfterAsk) << "the window waits for the transfer";
     EXPECT_FALSE(frame.isVisible()) << "and closes once it has ended";
     EXPECT_EQ(Messages().size(), c.modified ? 1u : 0u);
-    if (c.modified && !Messages().empty())
+    if (c.modified && !Messages().empty()) {
       EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Save the changes to your plans?"))) << Messages()[0].toStdString();
+    }
     EXPECT_EQ(logger->state().routePoints[0].latitude, FakeParamLogger::kEmptySlot.latitude) << "nothing written";
     CCarvelloApp::Instance().SetModified(false);
   }

@@ -160,7 +160,9 @@ TEST_F(CPrjTreeCtrlTest, ACutLabelIsShownWholeInATip) {
     EXPECT_EQ(tree()->CutLabel(item(c.object)), c.tip);
     rest(c.object);
     EXPECT_EQ(QToolTip::isVisible(), !c.tip.isEmpty());
-    if (!c.tip.isEmpty()) EXPECT_EQ(QToolTip::text(), c.tip);
+    if (!c.tip.isEmpty()) {
+      EXPECT_EQ(QToolTip::text(), c.tip);
+    }
   }
   QToolTip::hideText();
 }

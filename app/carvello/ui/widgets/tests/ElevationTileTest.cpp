@@ -84,7 +84,9 @@ TEST_F(ElevationTileTest, TheAltitudeComesFromTheServedTileIntoTheCopy) {
     record.longitude = longitude;
     record.altitude = 1.0;
     CPlacemarkPropDlg dialog(record);
-    if (first) EXPECT_EQ(dialog.AltitudeText()->text(), c.own) << "the tile is on its way";
+    if (first) {
+      EXPECT_EQ(dialog.AltitudeText()->text(), c.own) << "the tile is on its way";
+    }
     first = false;
     EXPECT_TRUE(QtApp::waitFor([&] { return dialog.AltitudeText()->text() == c.text; }))
         << c.unit << ": " << dialog.AltitudeText()->text().toStdString();

@@ -117,8 +117,9 @@ TEST_F(PlannerPromptsTest, TypedNamesWithAQuoteAreTakenAndTheNextDialogOpensInTh
       if (modal->isVisible()) modal->close();
     });
     EXPECT_EQ(c.ask().toStdU16String(), c.expected.u16string());
-    if (!first)
+    if (!first) {
       EXPECT_EQ(opened.toStdU16String(), folder.u16string()) << "the folder of the file chosen before";
+    }
     first = false;
   }
 }
