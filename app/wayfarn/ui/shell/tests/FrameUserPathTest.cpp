@@ -25,7 +25,9 @@
 #include "wayfarn/ui/photos/CIconMgrDlg.h"
 #include "wayfarn/ui/trip/CImportWizard.h"
 #include "wayfarn/ui/trip/CImportWizardSelTrip.h"
+#include "wayfarn/ui/maps/CGoogleMapView.h"
 #include "wayfarn/ui/maps/CMainAreaMapWnd.h"
+#include "wayfarn/ui/maps/CMapEditorDlg.h"
 #include "CPDlgThread.h"
 #include "wayfarn/ui/shell/CPrjTreeCtrl.h"
 #include "wayfarn/ui/shell/CPrjTreeDlg.h"
@@ -663,6 +665,49 @@ TEST_F(FrameUserPathTest, ATripFileThatCannotBeWrittenWholeKeepsTheOneThatWasThe
   Trigger(57604);
   EXPECT_EQ(asked_.size(), 1u) << "with room the trip is written";
   EXPECT_GT(fs::file_size(archive), kRoom);
+}
+
+// A point deleted in the Map Editor, the editor closed and File > Save: the saved trip, closed and
+// opened again, lacks the point, and the next start offers no unsaved work.
+TEST_F(FrameUserPathTest, AnEditInTheMapEditorIsSavedOnceTheEditorClosed) {
+  std::vector<vrkWayPoint_C*> points;
+  ASSERT_NE(AddPassTrack(&points), nullptr);
+  document_->SetModifiedFlag(true);
+  Trigger(kCmdSaveProject);
+  ASSERT_FALSE(document_->IsModified());
+  const int32_t removed = points[2]->GetID();
+  bool edited = false;
+  answers_.On<CMapEditorDlg>([&](CMapEditorDlg* editor) {
+    edited = true;
+    CMainAreaMapWnd* map = editor->MapWindow();
+    map->SetConfirm([](const QString&) { return true; });
+    ASSERT_TRUE(map->SelectObject(points[2], {}, false));
+    EXPECT_TRUE(map->RunCommand(CMainAreaMapWnd::kCmdDeleteSelected));
+    editor->CloseButton()->click();
+  });
+  CGoogleMapView::Hosts().openMapEditor();
+  ASSERT_TRUE(edited);
+  EXPECT_TRUE(document_->IsModified()) << "the editor's edit marks the trip";
+  asked_.clear();
+  Trigger(kCmdSaveProject);
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+  EXPECT_FALSE(document_->IsModified());
+  EXPECT_FALSE(workspace().HasKeptWork()) << "nothing is left to offer";
+  workspace().CloseProject(false);
+  document_->SetModifiedFlag(false);
+  bool offered = false;
+  UnsavedWorkPrompts_S prompts;
+  prompts.ask = [&offered](const utWString_C&) { return offered = true; };
+  workspace().SetUnsavedWorkPrompts(prompts);
+  workspace().SetInstallDir(shell_test::Wide((tempPath() / "program").string()),
+                            shell_test::Wide((tempPath() / "data").string()));
+  EXPECT_FALSE(offered);
+  ASSERT_TRUE(document_->OpenProject(shell_test::Wide("Alps")));
+  vrkProject_C* trip = workspace().GetActiveProject();
+  EXPECT_EQ(trip->FindObject(kVrkWP, removed), nullptr) << "the deleted point stays deleted";
+  utList_C<vrkLine_C*> lines;
+  trip->GetLines(lines, nullptr, true);
+  ASSERT_EQ(lines.GetCount(), 1);
 }
 
 }  // namespace
