@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "SqliteDistrust.h"
@@ -78,6 +79,10 @@ bool vrkSQLiteDB_C::Execute(const char16_t* sql) {
 
 void vrkSQLiteDB_C::SetSynchronous(bool full) {
   Execute(full ? u"PRAGMA synchronous = FULL;" : u"PRAGMA synchronous = OFF;");
+}
+
+void vrkSQLiteDB_C::SetCacheSize(int32_t kibibytes) {
+  Execute(utFromUtf8("PRAGMA cache_size = -" + std::to_string(kibibytes) + ";").c_str());
 }
 
 void vrkSQLiteDB_C::DisableCountChanges() { Execute(u"PRAGMA count_changes = 0;"); }

@@ -51,6 +51,8 @@ class vrkSQLiteDB_C {
   int GetErrorCode() const;
 
   void SetSynchronous(bool full);
+  // Bounds the pages the connection keeps in memory to about the given size.
+  void SetCacheSize(int32_t kibibytes);
   void DisableCountChanges();
   // "BEGIN TRANSACTION;" or "COMMIT TRANSACTION;"; true when the statement ran.
   bool Transaction(bool begin);
