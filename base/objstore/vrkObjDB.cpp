@@ -640,7 +640,7 @@ bool vrkObjDB_C::BindFields(const char* fields, const vrkTypeDesc_S& desc, int32
         break;
       case vrkFieldType_E::kText: {
         const char16_t* text = FieldAt<const char16_t*>(fields, column.offset);
-        ok = !text || m_db->BindText(index, text);
+        ok = text ? m_db->BindText(index, text) : m_db->BindNull(index);
         break;
       }
       case vrkFieldType_E::kSide:

@@ -149,7 +149,7 @@ class vrkObjDB_C {
   bool LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last, std::vector<int32_t>* deleted);
   // False when a side value of the record cannot be kept.
   bool ReadRow(vrkSQLiteDB_C& db, vrkObj_C* record, const vrkTypeDesc_S& desc);
-  // Binds the kind's columns from a copy of a record's fields.
+  // Binds the kind's columns from a copy of a record's fields, a null text as NULL.
   bool BindFields(const char* fields, const vrkTypeDesc_S& desc, int32_t first);
   bool WriteAllCounters();
   // Records the identifiers above the counted rows that the table already holds.

@@ -165,6 +165,21 @@ TEST_F(vrkObjStoreTest, DeletedIdentifiersAreReusedLastInFirstOut) {
   EXPECT_EQ(store.CreateMap(kVrkMap, u"f", nullptr, nullptr, 0)->GetID(), 8);
 }
 
+// Rows written many to a statement, and the statement used again: a missing text is NULL in its
+// row, whatever the row before it held.
+TEST_F(vrkObjStoreTest, MissingTextsOfRowsWrittenTogetherStayNull) {
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  constexpr int32_t kMade = 200;
+  for (int32_t id = 1; id <= kMade; ++id)
+    ASSERT_NE(store.CreatePOI(kVrkPOI, id % 3 == 0 ? nullptr : u"named", pixel_, coord_, nullptr, nullptr, 0),
+              nullptr);
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM POI WHERE fName IS NULL").at(0), std::to_string(kMade / 3));
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM POI WHERE fName IS NULL AND fID % 3 = 0").at(0),
+            std::to_string(kMade / 3));
+}
+
 // Bytes of the file's pages that hold data, free pages left out.
 int64_t UsedBytes(const std::filesystem::path& file) {
   const auto number = [&](const char* pragma) { return std::stoll(Query(file, pragma).at(0)); };
