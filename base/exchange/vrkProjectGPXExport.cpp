@@ -1,5 +1,6 @@
 // vrkProjectExporter_C::ExportGPX: the project side of the GPX export, through vrkGPXWriter_C.
 
+#include <unordered_map>
 #include <vector>
 
 #include "ProjectExportWalk.h"
@@ -74,6 +75,7 @@ bool vrkProjectExporter_C::ExportGPX(const char16_t* path, const utList_C<vrkLin
       writer.BeginTrack(vrkLine::GetName(line));
     }
     const std::vector<bool> starts = pieceStarts && !asRoute ? pieceStarts(line) : std::vector<bool>();
+    const std::unordered_map<int32_t, vrkVP_C*> firstVps = vrkWayPoint::GetFirstVPs(line);
     size_t index = 0;
     // A piece that begins at a point left out begins at the next point written.
     bool pieceBegins = false;
@@ -88,7 +90,11 @@ bool vrkProjectExporter_C::ExportGPX(const char16_t* path, const utList_C<vrkLin
       if (pieceBegins && written) writer.BeginSegment();
       pieceBegins = false;
       written = true;
-      const vrkVP_C* vp = vrkWayPoint::GetVP(w);
+      // A point of the line finds its VP in the line's; any other is looked up on its own.
+      const auto found = firstVps.find(w->id);
+      const vrkVP_C* vp = w->lineId != line->id || w->IsDeleted() ? vrkWayPoint::GetVP(w)
+                          : found != firstVps.end()                ? found->second
+                                                                   : nullptr;
       const vrkPOI_C* poi = vp ? vrkVP::GetPOI(vp) : nullptr;
       const char16_t* name = poi ? vrkPOI::GetName(poi) : nullptr;
       const utFileTime_C time = ShiftedLogTime(w, offsetMinutes);

@@ -648,24 +648,36 @@ bool ComputeLayout(vrkLine_C* line) {
 }
 
 void ComputeDisplayLevels(vrkLine_C* line, int32_t mapType) {
+  SetDisplayLevels(line, ComputeChainImportance(line), mapType);
+}
+
+ChainImportance_S ComputeChainImportance(const vrkLine_C* line) {
+  ChainImportance_S result;
   vrkObjStore_C* store = line ? line->GetStore() : nullptr;
-  if (!store) return;
+  if (!store) return result;
   auto* first = static_cast<vrkWayPoint_C*>(store->Find(kVrkWP, line->firstWpId));
   auto* last = static_cast<vrkWayPoint_C*>(store->Find(kVrkWP, line->lastWpId));
-  if (!first || !last || first == last || NextWayPoint(first) == last) return;
+  if (!first || !last || first == last || NextWayPoint(first) == last) return result;
 
   // Only the positions are held beside the chain, not whole coordinates.
-  std::vector<vrkWayPoint_C*> chain;
   std::vector<double> lon, lat;
   vrkWayPoint_C* w = first;
   for (int32_t i = ChainLimit(store, kVrkWP); w && i > 0; --i) {
-    chain.push_back(w);
+    result.chain.push_back(w);
     lon.push_back(w->lon);
     lat.push_back(w->lat);
     if (w == last) break;
     w = NextWayPoint(w);
   }
-  const std::vector<double> importance = ComputeImportance(lon, lat);
+  result.importance = ComputeImportance(lon, lat);
+  return result;
+}
+
+void SetDisplayLevels(vrkLine_C* line, const ChainImportance_S& chainImportance, int32_t mapType) {
+  const std::vector<vrkWayPoint_C*>& chain = chainImportance.chain;
+  if (chain.empty()) return;
+  vrkWayPoint_C* first = chain.front();
+  auto* last = static_cast<vrkWayPoint_C*>(line->GetStore()->Find(kVrkWP, line->lastWpId));
   line->layoutFlags = 0;
   SetDisplayLevel(first, 0);
   SetDisplayLevel(last, 0);
@@ -682,7 +694,8 @@ void ComputeDisplayLevels(vrkLine_C* line, int32_t mapType) {
       if (p->bpm != 0.0) line->layoutFlags |= kHasBPM;
       if (p == last || (p == leaf->GetLastPoint() && p != leaf->GetFirstPoint())) break;
       if (p == first) continue;
-      SetDisplayLevel(p, p == leaf->GetFirstPoint() ? 0 : LevelOfImportance(importance[at], table));
+      SetDisplayLevel(p, p == leaf->GetFirstPoint() ? 0
+                                                    : LevelOfImportance(chainImportance.importance[at], table));
     }
   }
 }

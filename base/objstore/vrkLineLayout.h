@@ -179,6 +179,16 @@ void ResetLayout(vrkLine_C* line);
 void ComputeSegments(vrkLine_C* line);
 bool ComputeLayout(vrkLine_C* line);
 void ComputeDisplayLevels(vrkLine_C* line, int32_t mapType);
+// The line's waypoints in chain order and the importance of each, which its display levels come
+// from. It only reads the line and the positions and links of its waypoints, so that the line's
+// segments can be made on another thread meanwhile.
+struct ChainImportance_S {
+  std::vector<vrkWayPoint_C*> chain;
+  std::vector<double> importance;
+};
+ChainImportance_S ComputeChainImportance(const vrkLine_C* line);
+// ComputeDisplayLevels from the importance of the line's chain as it is now.
+void SetDisplayLevels(vrkLine_C* line, const ChainImportance_S& chain, int32_t mapType);
 // 0 = not in a leaf, 1 = inside a leaf, 2 = first waypoint of a leaf with a previous leaf.
 int32_t FindSegment(const vrkLine_C* line, const vrkWayPoint_C* w, vrkLineSegment_C*& leaf,
                     vrkLineSegment_C*& prevLeaf);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -431,32 +432,42 @@ bool vrkObjDB_C::LoadTables(bool isNew) {
     if (!isNew) m_rows[static_cast<size_t>(i)].written = desc.storedRows;
   }
   if (isNew) return true;
-  // The table read aside is read in two runs of rows, each on a connection of its own, while the
+  // The tables read aside are read in runs of rows, each on a connection of its own, while the
   // others are read here; the file holds no change of this open's yet, so all connections see it
   // alike.
-  const int32_t aside = m_upgraded ? 0 : TableToReadAside();
   struct Run {
+    int32_t index = 0, first = 0, last = 0;
     vrkSQLiteDB_C db;
-    int32_t first = 0, last = 0;
     std::vector<int32_t> deleted;
-    bool loaded = false;
+    bool started = false, loaded = false;
     std::thread reader;
   };
-  Run runs[2];
-  if (aside != 0) {
-    vrkObjTable_C* table = m_descs[aside].table;
-    const int32_t rows = m_descs[aside].storedRows;
-    const int32_t half = rows / 2 / table->GetChunkRecords() * table->GetChunkRecords();
-    runs[0].first = 1;
-    runs[0].last = half;
-    runs[1].first = half + 1;
-    runs[1].last = rows;
+  const std::vector<int32_t> aside = m_upgraded ? std::vector<int32_t>() : TablesToReadAside();
+  const std::vector<int32_t> runCounts = ReadRunCounts(aside);
+  std::vector<std::unique_ptr<Run>> runs;
+  for (size_t t = 0; t < aside.size(); ++t) {
+    const int32_t index = aside[t];
+    vrkObjTable_C* table = m_descs[index].table;
+    const int32_t rows = m_descs[index].storedRows;
+    const int32_t chunk = table->GetChunkRecords();
     bool started = table->Reserve(rows);
-    for (Run& run : runs) {
-      if (!started || !run.db.OpenToRead(m_db->GetPath())) break;
+    for (int32_t r = 0; r < runCounts[t]; ++r) {
+      auto run = std::make_unique<Run>();
+      run->index = index;
+      run->first = r == 0 ? 1 : runs.back()->last + 1;
+      run->last = r + 1 == runCounts[t] ? rows : int32_t(int64_t{rows} * (r + 1) / runCounts[t] / chunk * chunk);
+      Run& made = *run;
+      runs.push_back(std::move(run));
+      if (!started || !made.db.OpenToRead(m_db->GetPath())) {
+        started = false;
+        continue;
+      }
+      // A run reads its rows once, in order: a few pages in memory serve it.
+      made.db.SetCacheSize(kReadRunCache);
       try {
-        run.reader = std::thread(
-            [&, this] { run.loaded = LoadRows(run.db, aside, run.first, run.last, &run.deleted); });
+        made.reader = std::thread(
+            [&made, this] { made.loaded = LoadRows(made.db, made.index, made.first, made.last, &made.deleted); });
+        made.started = true;
       } catch (const std::system_error&) {
         started = false;
       }
@@ -464,36 +475,41 @@ bool vrkObjDB_C::LoadTables(bool isNew) {
   }
   int32_t failed = 0;
   for (int32_t i = 1; i <= m_count && failed == 0; ++i) {
-    if (i != aside && !(LoadRows(*m_db, i, 1, m_descs[i].storedRows, nullptr) && ReadTakenIds(i))) failed = i;
+    if (std::find(aside.begin(), aside.end(), i) == aside.end() &&
+        !(LoadRows(*m_db, i, 1, m_descs[i].storedRows, nullptr) && ReadTakenIds(i)))
+      failed = i;
   }
-  if (aside != 0) {
+  for (const std::unique_ptr<Run>& run : runs) {
+    if (run->reader.joinable()) run->reader.join();
+    run->db.Close();
+  }
+  for (const int32_t index : aside) {
     bool read = true, loaded = true;
-    for (Run& run : runs) {
-      read = read && run.reader.joinable();
-      if (run.reader.joinable()) run.reader.join();
-      run.db.Close();
-      loaded = loaded && run.loaded;
+    for (const std::unique_ptr<Run>& run : runs) {
+      if (run->index != index) continue;
+      read = read && run->started;
+      loaded = loaded && run->loaded;
     }
-    vrkObjTable_C* table = m_descs[aside].table;
+    vrkObjTable_C* table = m_descs[index].table;
     if (!loaded && failed == 0) {
       // What the other connections could not read (a file they cannot share, say) is read here.
       read = true;
-      loaded = table->Init(m_descs[aside].storedRows) &&
-               LoadRows(*m_db, aside, 1, m_descs[aside].storedRows, nullptr);
+      loaded = table->Init(m_descs[index].storedRows) &&
+               LoadRows(*m_db, index, 1, m_descs[index].storedRows, nullptr);
     } else if (loaded) {
-      for (const Run& run : runs)
-        for (const int32_t id : run.deleted) table->Release(table->Find(id));
+      for (const std::unique_ptr<Run>& run : runs)
+        if (run->index == index)
+          for (const int32_t id : run->deleted) table->Release(table->Find(id));
     }
-    if (read && !(loaded && ReadTakenIds(aside)) && (failed == 0 || aside < failed)) failed = aside;
+    if (read && !(loaded && ReadTakenIds(index)) && (failed == 0 || index < failed)) failed = index;
   }
   if (failed == 0) return true;
   SetMessage("the table %s does not hold the rows its summary counts.", m_descs[failed].tableName);
   return false;
 }
 
-int32_t vrkObjDB_C::TableToReadAside() const {
-  int32_t aside = 0;
-  int64_t mostValues = 0;
+std::vector<int32_t> vrkObjDB_C::TablesToReadAside() const {
+  std::vector<int32_t> aside;
   for (int32_t i = 1; i <= m_count; ++i) {
     const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
     if (!layout || m_descs[i].storedRows < kRowsReadAside || m_descs[i].table->IsLinkTable()) continue;
@@ -501,13 +517,26 @@ int32_t vrkObjDB_C::TableToReadAside() const {
     bool texts = false;
     for (int32_t c = 0; c < layout->count; ++c)
       texts = texts || layout->columns[c].field == vrkFieldType_E::kText;
-    const int64_t values = int64_t{m_descs[i].storedRows} * (2 + layout->count);
-    if (!texts && values > mostValues) {
-      aside = i;
-      mostValues = values;
-    }
+    if (!texts) aside.push_back(i);
   }
   return aside;
+}
+
+std::vector<int32_t> vrkObjDB_C::ReadRunCounts(const std::vector<int32_t>& aside) const {
+  // Values of a row: its identifier, its deleted flag and the columns of its kind.
+  const auto values = [this](int32_t index) {
+    return int64_t{m_descs[index].storedRows} * (2 + vrkGetKindLayout(m_descs[index].kind)->count);
+  };
+  const auto runs = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, kReadRuns));
+  int64_t total = 0;
+  for (const int32_t index : aside) total += values(index);
+  std::vector<int32_t> counts;
+  for (const int32_t index : aside) {
+    const int32_t chunks = m_descs[index].storedRows / m_descs[index].table->GetChunkRecords();
+    const auto share = static_cast<int32_t>((values(index) * runs + total / 2) / total);
+    counts.push_back(std::clamp(share, 1, std::max(chunks, 1)));
+  }
+  return counts;
 }
 
 bool vrkObjDB_C::LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last,
@@ -611,7 +640,7 @@ bool vrkObjDB_C::BindFields(const char* fields, const vrkTypeDesc_S& desc, int32
         break;
       case vrkFieldType_E::kText: {
         const char16_t* text = FieldAt<const char16_t*>(fields, column.offset);
-        ok = !text || m_db->BindText(index, text);
+        ok = text ? m_db->BindText(index, text) : m_db->BindNull(index);
         break;
       }
       case vrkFieldType_E::kSide:

@@ -137,17 +137,19 @@ class vrkObjDB_C {
   // Steps the open summary statement through the type rows.
   bool MatchSummaryRows();
   bool LoadTables(bool isNew);
-  // The table of the most values among those of kRowsReadAside rows or more without a text
-  // column that are not link tables, which LoadTables reads on connections of their own; 0 for
-  // none.
-  int32_t TableToReadAside() const;
+  // The tables of kRowsReadAside rows or more without a text column that are not link tables,
+  // which LoadTables reads on connections of their own.
+  std::vector<int32_t> TablesToReadAside() const;
+  // How many runs of whole chunks each of these tables is read in: one per processor up to
+  // kReadRuns in all, shared by their values, at least one each.
+  std::vector<int32_t> ReadRunCounts(const std::vector<int32_t>& aside) const;
   // Reads the rows of identifiers first to last of the table at index through the connection,
   // from the row of identifier first on, into its initialised table; with `deleted`, into records
   // it reserved, noting the deleted ones there for the caller to release.
   bool LoadRows(vrkSQLiteDB_C& db, int32_t index, int32_t first, int32_t last, std::vector<int32_t>* deleted);
   // False when a side value of the record cannot be kept.
   bool ReadRow(vrkSQLiteDB_C& db, vrkObj_C* record, const vrkTypeDesc_S& desc);
-  // Binds the kind's columns from a copy of a record's fields.
+  // Binds the kind's columns from a copy of a record's fields, a null text as NULL.
   bool BindFields(const char* fields, const vrkTypeDesc_S& desc, int32_t first);
   bool WriteAllCounters();
   // Records the identifiers above the counted rows that the table already holds.
@@ -195,6 +197,10 @@ class vrkObjDB_C {
 
   // Rows from which a table is worth reading on a second connection.
   static constexpr int32_t kRowsReadAside = 8192;
+  // Runs of rows read aside at most (one per processor, two at least), and the pages each one's
+  // connection keeps, in KiB.
+  static constexpr int32_t kReadRuns = 10;
+  static constexpr int32_t kReadRunCache = 128;
   // New rows of one type written together at most.
   static constexpr int32_t kRowBatch = 512;
   // Rows written by one statement; their bound values stay far below SQLite's limit.

@@ -1,7 +1,11 @@
 #include "vrkProject.h"
 
+#include <cstdlib>
+#include <future>
+#include <system_error>
 #include <vector>
 
+#include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjOps.h"
@@ -11,6 +15,9 @@
 #include "vrkWayPointOps.h"
 
 namespace {
+
+// Points of a line from which its segments are made beside the importance of its points at open.
+constexpr int64_t kPointsLaidOutAside = 8192;
 
 // Map query filters: 0 any, 1 flag clear, 2 flag set.
 int32_t FlagFilter(bool set) { return set ? 2 : 1; }
@@ -210,8 +217,23 @@ void vrkProject_C::ComputeLayout() {
   if (!store) return;
   for (vrkObj_C* r = store->GetFirst(kVrkLine); r; r = store->GetNext(r)) {
     auto* line = static_cast<vrkLine_C*>(r);
-    vrkLine::ComputeSegments(line);
-    vrkLine::ComputeDisplayLevels(line, 0);
+    // The segments of a long line are made on a thread of their own while the importance of its
+    // points is computed here; the span of its end identifiers tells a long track as imported.
+    std::future<void> segments;
+    if (std::abs(int64_t{line->lastWpId} - line->firstWpId) >= kPointsLaidOutAside) {
+      try {
+        segments = std::async(std::launch::async, vrkLine::ComputeSegments, line);
+      } catch (const std::system_error&) {
+        // Without a thread they are made after the importance.
+      }
+    }
+    const vrkLine::ChainImportance_S importance = vrkLine::ComputeChainImportance(line);
+    if (segments.valid()) {
+      segments.get();
+    } else {
+      vrkLine::ComputeSegments(line);
+    }
+    vrkLine::SetDisplayLevels(line, importance, 0);
   }
   ComputeBoundingBox();
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "SqliteDistrust.h"
@@ -80,6 +81,10 @@ void vrkSQLiteDB_C::SetSynchronous(bool full) {
   Execute(full ? u"PRAGMA synchronous = FULL;" : u"PRAGMA synchronous = OFF;");
 }
 
+void vrkSQLiteDB_C::SetCacheSize(int32_t kibibytes) {
+  Execute(utFromUtf8("PRAGMA cache_size = -" + std::to_string(kibibytes) + ";").c_str());
+}
+
 void vrkSQLiteDB_C::DisableCountChanges() { Execute(u"PRAGMA count_changes = 0;"); }
 
 bool vrkSQLiteDB_C::Transaction(bool begin) {
@@ -129,7 +134,6 @@ bool vrkSQLiteDB_C::Step(bool& hasRow) {
 bool vrkSQLiteDB_C::Reset() {
   if (m_state != kOpen || !m_stmt || m_stmtState != kStepped) return false;
   sqlite3_reset(m_stmt);
-  sqlite3_clear_bindings(m_stmt);
   m_stmtState = kPrepared;
   return true;
 }
@@ -160,6 +164,8 @@ bool vrkSQLiteDB_C::BindBlob(int32_t index, const void* data, int32_t length) {
   return CanBind() && data && length >= 0 &&
          sqlite3_bind_blob(m_stmt, index, data, length, SQLITE_STATIC) == SQLITE_OK;
 }
+
+bool vrkSQLiteDB_C::BindNull(int32_t index) { return CanBind() && sqlite3_bind_null(m_stmt, index) == SQLITE_OK; }
 
 int32_t vrkSQLiteDB_C::ColumnInt(int32_t index) const {
   return CanRead() ? sqlite3_column_int(m_stmt, index - 1) : 0;

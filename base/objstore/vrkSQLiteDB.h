@@ -51,6 +51,8 @@ class vrkSQLiteDB_C {
   int GetErrorCode() const;
 
   void SetSynchronous(bool full);
+  // Bounds the pages the connection keeps in memory to about the given size.
+  void SetCacheSize(int32_t kibibytes);
   void DisableCountChanges();
   // "BEGIN TRANSACTION;" or "COMMIT TRANSACTION;"; true when the statement ran.
   bool Transaction(bool begin);
@@ -61,7 +63,8 @@ class vrkSQLiteDB_C {
 
   bool Prepare(const char16_t* sql);
   bool Step(bool& hasRow);
-  // Makes the stepped statement ready for new bindings and another step.
+  // Makes the stepped statement ready for another step; its parameters keep their values until
+  // bound anew.
   bool Reset();
   bool Finalize();
 
@@ -71,6 +74,7 @@ class vrkSQLiteDB_C {
   // bound (the parameter stays NULL) and gives false.
   bool BindText(int32_t index, const char16_t* text);
   bool BindBlob(int32_t index, const void* data, int32_t length);
+  bool BindNull(int32_t index);
 
   int32_t ColumnInt(int32_t index) const;
   double ColumnDouble(int32_t index) const;

@@ -296,6 +296,18 @@ vrkVP_C* GetVP(const vrkWayPoint_C* w) {
   return GetVPs(w, vps) > 0 ? vps.GetHead() : nullptr;
 }
 
+std::unordered_map<int32_t, vrkVP_C*> GetFirstVPs(const vrkLine_C* line) {
+  std::unordered_map<int32_t, vrkVP_C*> first;
+  vrkObjStore_C* store = line ? line->GetStore() : nullptr;
+  if (!store) return first;
+  vrkVP_C* vp = vrkLine::GetFirstVP(line);
+  for (int32_t i = ChainLimit(store, kVrkVP); vp && i > 0; --i) {
+    first.emplace(vp->wpId, vp);
+    vp = vp->nextVpId ? static_cast<vrkVP_C*>(store->Find(kVrkVP, vp->nextVpId)) : nullptr;
+  }
+  return first;
+}
+
 duPoint_C GetPos(const vrkWayPoint_C* w) { return w ? duPoint_C(w->x, w->y) : duPoint_C(); }
 
 duCoordinate_C GetCoordinate(const vrkWayPoint_C* w) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "duGeometry.h"
 #include "utList.h"
@@ -74,6 +75,9 @@ vrkWayPoint_C* GetNext(const vrkWayPoint_C* w, int32_t level);
 vrkWayPoint_C* GetPrev(const vrkWayPoint_C* w, int32_t level);
 int32_t GetVPs(const vrkWayPoint_C* w, utListBase_C& list);
 vrkVP_C* GetVP(const vrkWayPoint_C* w);
+// By waypoint identifier, what GetVP gives for each live waypoint of the line that has a VP, from
+// one walk of the line's VPs.
+std::unordered_map<int32_t, vrkVP_C*> GetFirstVPs(const vrkLine_C* line);
 duPoint_C GetPos(const vrkWayPoint_C* w);
 duCoordinate_C GetCoordinate(const vrkWayPoint_C* w);
 bool GetLogTimeSpeed(const vrkWayPoint_C* w, uint32_t& high, uint32_t& low, double& speed);

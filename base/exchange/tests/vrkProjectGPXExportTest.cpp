@@ -74,6 +74,33 @@ class ProjectGpxExportTest : public testsupport::TempDirTest {
   vrkType_C* poiType_ = nullptr;
 };
 
+// A track point bound to a placemark carries the placemark's name; the others carry none.
+TEST_F(ProjectGpxExportTest, TrackPointsOfPlacemarksCarryTheirNames) {
+  vrkLine_C* line = Line(u"Walk", 5);
+  std::vector<const vrkWayPoint_C*> points;
+  for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1))
+    points.push_back(w);
+  ASSERT_EQ(points.size(), 5u);
+  const struct {
+    int index;
+    const char16_t* name;
+  } marks[] = {{3, u"Bridge"}, {1, u"Gate"}};
+  for (const auto& mark : marks) {
+    const vrkWayPoint_C* w = points[static_cast<size_t>(mark.index)];
+    ASSERT_NE(AddPushToLogPOI(*project_, mark.name, w, vrkWayPoint::GetCoordinate(w), nullptr), nullptr);
+  }
+  utList_C<vrkLine_C*> lines;
+  lines.AddTail(line);
+  const std::string text = Export(lines, utList_C<vrkPOI_C*>());
+  std::vector<std::string> names;
+  for (size_t at = text.find("<trkpt "); at != std::string::npos; at = text.find("<trkpt ", at + 1)) {
+    const size_t end = text.find("</trkpt>", at);
+    const size_t name = text.find("<name>", at);
+    names.push_back(name < end ? text.substr(name, text.find("</name>", name) - name) : "");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"", "<name><![CDATA[Gate]]>", "", "<name><![CDATA[Bridge]]>", ""}));
+}
+
 TEST_F(ProjectGpxExportTest, WaypointsAndTracksWithTheirTexts) {
   vrkPOI_C* hut = CreatePOI(project_.get(), u"Hut <1>", poiType_, duPoint_C(),
                             duCoordinate_C(7.25, 46.5, -4000.0), nullptr, 0);

@@ -165,6 +165,21 @@ TEST_F(vrkObjStoreTest, DeletedIdentifiersAreReusedLastInFirstOut) {
   EXPECT_EQ(store.CreateMap(kVrkMap, u"f", nullptr, nullptr, 0)->GetID(), 8);
 }
 
+// Rows written many to a statement, and the statement used again: a missing text is NULL in its
+// row, whatever the row before it held.
+TEST_F(vrkObjStoreTest, MissingTextsOfRowsWrittenTogetherStayNull) {
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  constexpr int32_t kMade = 200;
+  for (int32_t id = 1; id <= kMade; ++id)
+    ASSERT_NE(store.CreatePOI(kVrkPOI, id % 3 == 0 ? nullptr : u"named", pixel_, coord_, nullptr, nullptr, 0),
+              nullptr);
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM POI WHERE fName IS NULL").at(0), std::to_string(kMade / 3));
+  EXPECT_EQ(Query(File(), "SELECT COUNT(*) FROM POI WHERE fName IS NULL AND fID % 3 = 0").at(0),
+            std::to_string(kMade / 3));
+}
+
 // Bytes of the file's pages that hold data, free pages left out.
 int64_t UsedBytes(const std::filesystem::path& file) {
   const auto number = [&](const char* pragma) { return std::stoll(Query(file, pragma).at(0)); };
@@ -537,6 +552,58 @@ TEST_F(vrkObjStoreTest, BadFilesAreRefusedAndLeftUnchanged) {
     EXPECT_EQ(testsupport::TempDir::readFile(File(name)), before) << c.name;
     EXPECT_FALSE(std::filesystem::exists(File(name + "-journal"))) << c.name;
   }
+}
+
+// Big tables without texts are read on connections of their own, several runs of rows each: every
+// record, its side values and the order in which deleted ones are handed out again come back.
+TEST_F(vrkObjStoreTest, BigTablesReadInRunsComeBackWhole) {
+  constexpr int32_t kRows = 40000;
+  // Deleted records spread over the runs of both tables.
+  const std::vector<int32_t> deleted = {3, 9000, 17001, 25000, 33333, 39999};
+  {
+    vrkObjStore_C store;
+    ASSERT_TRUE(OpenStore(store));
+    for (int32_t i = 1; i <= kRows; ++i) {
+      vrkGPSLog_C* log = store.CreateGPSLog(kVrkGPSLog, 1, static_cast<uint32_t>(i), i * 0.5, 0, 0, -i);
+      ASSERT_NE(log, nullptr);
+      ASSERT_NE(store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, log, i, 0,
+                                     i % 1000 == 0 ? 1000.0 + i : 0.0, 0, 0, 0, 0),
+                nullptr);
+    }
+    for (const int32_t id : deleted) {
+      store.Delete(store.Find(kVrkGPSLog, id), false);
+      store.Delete(store.Find(kVrkWP, id), false);
+    }
+    ASSERT_TRUE(store.Commit());
+  }
+  vrkObjStore_C store;
+  ASSERT_TRUE(OpenStore(store));
+  for (int32_t i = 1; i <= kRows; ++i) {
+    const auto* log = static_cast<const vrkGPSLog_C*>(store.Find(kVrkGPSLog, i));
+    const auto* w = static_cast<const vrkWayPoint_C*>(store.Find(kVrkWP, i));
+    ASSERT_TRUE(log && w) << i;
+    const bool gone = std::find(deleted.begin(), deleted.end(), i) != deleted.end();
+    ASSERT_EQ(log->IsDeleted(), gone) << i;
+    ASSERT_EQ(w->IsDeleted(), gone) << i;
+    if (gone) continue;
+    ASSERT_EQ(log->timeLow, static_cast<uint32_t>(i)) << i;
+    ASSERT_EQ(log->speed, i * 0.5) << i;
+    ASSERT_EQ(log->accelZ, -i) << i;
+    ASSERT_EQ(w->gpsLogId, i) << i;
+    ASSERT_EQ(w->order, i) << i;
+    ASSERT_EQ(w->GetMBar(), i % 1000 == 0 ? 1000.0 + i : 0.0) << i;
+  }
+  EXPECT_EQ(store.Find(kVrkGPSLog, kRows + 1), nullptr);
+  EXPECT_EQ(store.Find(kVrkWP, kRows + 1), nullptr);
+  // The last deleted is handed out first, as after a load on one connection.
+  for (auto id = deleted.rbegin(); id != deleted.rend(); ++id) {
+    EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), *id);
+    EXPECT_EQ(
+        store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0)
+            ->GetID(),
+        *id);
+  }
+  EXPECT_EQ(store.CreateGPSLog(kVrkGPSLog, 0, 0, 0, 0, 0, 0)->GetID(), kRows + 1);
 }
 
 TEST_F(vrkObjStoreTest, EmptyFileBecomesANewProject) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProjectFixture.h"
+#include "vrkLineLayout.h"
 #include "vrkLineOps.h"
 #include "vrkLinkOps.h"
 #include "vrkObjOps.h"
@@ -49,6 +50,29 @@ class vrkProjectTest : public ProjectFixture {
     return text;
   }
 };
+
+// A long line is laid out at open with its segments made beside the importance of its points: the
+// same leaves, levels and flags as when both are computed one after the other.
+TEST_F(vrkProjectTest, LongLineIsLaidOutAtOpenAsInOneRun) {
+  ASSERT_NE(MakeLine(u"long", 12000, 8.0, 47.0), nullptr);
+  Reopen();
+  auto* line = static_cast<vrkLine_C*>(Store()->GetFirst(kVrkLine));
+  ASSERT_NE(line, nullptr);
+  const auto layout = [&] {
+    std::vector<int32_t> levels;
+    for (const vrkWayPoint_C* w = vrkLine::GetFirstWayPoint(line); w; w = vrkWayPoint::GetNext(w, -1))
+      levels.push_back(GetDisplayLevel(w));
+    levels.push_back(vrkLine::GetLayout(line)->GetChildCount());
+    levels.push_back(static_cast<int32_t>(line->layoutFlags));
+    return levels;
+  };
+  const std::vector<int32_t> opened = layout();
+  ASSERT_EQ(opened.size(), 12000u + 2);
+  EXPECT_GT(std::count_if(opened.begin(), opened.end() - 2, [](int32_t level) { return level > 0; }), 0);
+  vrkLine::ComputeSegments(line);
+  vrkLine::ComputeDisplayLevels(line, 0);
+  EXPECT_EQ(layout(), opened);
+}
 
 TEST_F(vrkProjectTest, GlobalMapIsMadeOnceAndFoundAgain) {
   ASSERT_NE(project_->GetGlobalMap(), nullptr);
