@@ -17,9 +17,10 @@ class vrkProject_C;
 // The GPX route import in two halves, so that a worker reads the file while the project's thread
 // builds the lines. Read (any thread) reads the tracks of the file into blocks of points of the
 // import's own and hands each block over, keeping the file's waypoints and track names aside and
-// noting its routes, which it leaves out; a block, run on the project's thread in order, builds its points into new lines of the route type, one line per track (and per jump
-// back in time), and reports the share of the file read on the progress (from its current value to
-// one below its target). A line's points are held until the line is read whole; then only the
+// noting its routes, which it leaves out; a block, run on the project's thread in order, builds
+// its points into new lines of the route type, one line per track (and per jump back in time), and
+// reports the share of the file read on the progress (from its current value to one below its
+// target). A line's points are held until the line is read whole; then only the
 // points a plan keeps of it become waypoints (PlanLineChoice). Finish, on the project's thread once
 // every block ran, ends the build: the lines go to `lines`, or on a failure or cancel are deleted
 // again.
