@@ -36,11 +36,19 @@ inline void WriteBenchDump(const std::filesystem::path& path, const std::filesys
     out.write(reinterpret_cast<const char*>(sector.data()), static_cast<std::streamsize>(sector.size()));
 }
 
-// The dump's records decoded as a download decodes the logger's memory; their number.
-inline int DecodeBenchDump(const std::filesystem::path& path) {
+// What the dump is decoded into: the track points a download makes of the logger's memory, or
+// every record with each field and satellite, as the raw data viewer shows them.
+enum class DumpDecode { kTrackPoints, kRecords };
+
+// The dump decoded as asked; the number of points or records.
+inline int DecodeBenchDump(const std::filesystem::path& path, DumpDecode decode) {
   const std::vector<uint8_t> data = ReadBenchFile(path);
-  LogRecordList list;
-  return list.LoadFromMemory(data.data(), data.size());
+  if (decode == DumpDecode::kRecords) {
+    LogRecordList records;
+    return records.LoadFromMemory(data.data(), data.size());
+  }
+  LogPointList points(false);
+  return FlashLogDecoder(data.data(), data.size()).DecodeMemoryFile(points);
 }
 
 // Seconds since `start`, which moves on to now.

@@ -1,7 +1,9 @@
 // Decoding a 16 MB MTK flash dump (a real 64 KB dump 256 times over): the flash log decoder against
 // the gpsbabel command on the same file in one run, in turn within each round. Both read the file.
-// BM_FlashLogDecoderVsGpsbabel decodes the records alone, as a download decodes the logger's
-// memory; gpsbabel writes its GPX track to /dev/null. Counters: ours_s, peer_s and ratio
+// BM_FlashLogDecoderVsGpsbabel/0 decodes the dump into track points, as a download decodes the
+// logger's memory (gpsbabel too makes track points of it); /1 decodes every record with each of
+// its fields and satellites, as the raw data viewer shows them. gpsbabel writes its GPX track to
+// /dev/null. Counters: records (points or records made), ours_s, peer_s and ratio
 // (ours_s / peer_s; goal at most 0.05).
 
 #include <benchmark/benchmark.h>
@@ -74,7 +76,7 @@ void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   double ours = 0.0, peer = 0.0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    records = DecodeBenchDump(dump.path());
+    records = DecodeBenchDump(dump.path(), state.range(0) == 0 ? DumpDecode::kTrackPoints : DumpDecode::kRecords);
     benchmark::DoNotOptimize(records);
     ours += Seconds(start);
     start = std::chrono::steady_clock::now();
@@ -89,7 +91,7 @@ void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   if (peerPoints < 0)
     state.SkipWithError("gpsbabel failed");
   else if (records < peerPoints)
-    state.SkipWithError("fewer records than the peer decodes");
+    state.SkipWithError("fewer points than the peer decodes");
   const double runs = static_cast<double>(state.iterations());
   state.counters["records"] = records;
   state.counters["peer_points"] = peerPoints;
@@ -97,7 +99,7 @@ void BM_FlashLogDecoderVsGpsbabel(benchmark::State& state) {
   state.counters["peer_s"] = peer / runs;
   state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
 }
-BENCHMARK(BM_FlashLogDecoderVsGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FlashLogDecoderVsGpsbabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

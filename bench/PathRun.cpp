@@ -2,7 +2,8 @@
 // so that the process can be timed beside gpsbabel's own run on the same file:
 //   PathRun make-gpx OUT [plain]       writes the benchmarks' 1,000,000-point GPX track
 //   PathRun make-dump OUT              writes the 16 MB MTK dump (the test dump 256 times over)
-//   PathRun decode DUMP                decodes the dump's records, as a download does
+//   PathRun decode DUMP [records]      decodes the dump into track points, as a download does,
+//                                      or into every record with its satellites
 //   PathRun gpx IN OUT                 reads the GPX track and writes it again
 //   PathRun project IN OUT FOLDER      imports the GPX file into a new project in FOLDER, saves,
 //                                      closes, reopens and exports it to OUT
@@ -22,7 +23,7 @@ constexpr int kDumpCopies = 256;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: PathRun make-gpx OUT [plain] | make-dump OUT | decode DUMP | gpx IN OUT | "
+               "usage: PathRun make-gpx OUT [plain] | make-dump OUT | decode DUMP [records] | gpx IN OUT | "
                "project IN OUT FOLDER\n");
   return 2;
 }
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
     WriteBenchDump(first, SUITE_SOURCE_DIR, kDumpCopies);
     return 0;
   }
-  if (path == "decode" && argc == 3) return DecodeBenchDump(first) > 0 ? 0 : 1;
+  if (path == "decode" && argc <= 4) {
+    if (argc == 4 && std::strcmp(argv[3], "records") != 0) return Usage();
+    return DecodeBenchDump(first, argc == 4 ? DumpDecode::kRecords : DumpDecode::kTrackPoints) > 0 ? 0 : 1;
+  }
   if (path == "gpx" && argc == 4) {
     double importSeconds = 0.0, exportSeconds = 0.0;
     return ConvertBenchGpx(first, argv[3], importSeconds, exportSeconds) > 0 ? 0 : 1;

@@ -6,8 +6,8 @@
 
 // One satellite of a decoded flash log record.
 struct LogSatellite {
-  // Satellite number in bits 0 to 7, in-use flag in bit 8.
-  uint32_t word = 0;
+  // The logged word: satellite number in bits 0 to 7, in-use flag in bit 8.
+  uint16_t word = 0;
   int16_t elevation = 0;
   int16_t azimuth = 0;
   int16_t snr = 0;

@@ -24,9 +24,9 @@ LogRecord WithTime(uint32_t time) {
   return r;
 }
 
-LogSatellite Satellite(uint32_t number, bool inUse, int16_t snr) {
+LogSatellite Satellite(uint16_t number, bool inUse, int16_t snr) {
   LogSatellite s;
-  s.word = number | (inUse ? 0x100u : 0u);
+  s.word = static_cast<uint16_t>(number | (inUse ? 0x100u : 0u));
   s.snr = snr;
   return s;
 }
