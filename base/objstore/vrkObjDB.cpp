@@ -137,6 +137,7 @@ std::string vrkObjDB_C::TableName(int32_t index) const { return utToUtf8(m_descs
 
 void vrkObjDB_C::BeginTransaction() {
   if (!m_db) return;
+  SettleWrites();
   // SQLite rolls the whole transaction back on some failures (a full disk, an I/O error): what
   // was written in it since the last commit is gone from the file, though the records hold it.
   if (m_inTransaction && !m_db->InTransaction() && m_db->TotalChanges() > m_changesAtBegin) m_changesLost = true;
@@ -245,6 +246,13 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
   }
   if (!m_db) return false;
   m_rows.assign(static_cast<size_t>(count + 1), Rows_S());
+  for (int32_t i = 1; i <= count; ++i) {
+    const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
+    bool texts = !layout;
+    for (int32_t c = 0; layout && c < layout->count; ++c)
+      texts = texts || layout->columns[c].field == vrkFieldType_E::kText;
+    m_rows[static_cast<size_t>(i)].writeAside = !texts;
+  }
   BuildRowStatements();
   if (isNew ? !CreateSummary() : !ReadSummary()) return false;
   if (!LoadTables(isNew)) return false;
@@ -253,6 +261,8 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
 }
 
 void vrkObjDB_C::Close(bool commit) {
+  SettleWrites();
+  m_aside.reset();
   if (m_db) {
     if (commit) {
       Commit();
@@ -684,16 +694,103 @@ bool vrkObjDB_C::InsertRecord(const vrkObj_C* record) {
   m_descs[i].table->UpdateLink(record);
   if (!m_db) return false;
   Rows_S& rows = m_rows[static_cast<size_t>(i)];
-  if (record->id != rows.written + rows.pending + 1 ||
+  if (record->id != rows.written + rows.aside + rows.pending + 1 ||
       std::find(rows.taken.begin(), rows.taken.end(), record->id) != rows.taken.end())
     return false;
-  if (rows.pending == kRowBatch && !WritePendingRows(i)) return false;
+  if (rows.pending >= kRowBatch && !HandRowsAside(i) && !WritePendingRows(i)) return false;
   ++rows.pending;
   return CopyPending(rows, record, m_descs[i]);
 }
 
+bool vrkObjDB_C::HandRowsAside(int32_t index) {
+  Rows_S& rows = m_rows[static_cast<size_t>(index)];
+  const int32_t count = (rows.pending - kRowsPerInsert) / kRowsPerInsert * kRowsPerInsert;
+  if (!rows.writeAside || count <= 0 || !TakeWrittenAside(false)) return false;
+  if (!m_aside) m_aside = std::make_unique<Aside_S>();
+  if (!m_aside->writer.Start()) return false;
+  // The batches written aside go into the transaction open when the first of them was handed over.
+  if (m_aside->batches.empty()) BeginTransaction();
+  const size_t size = CopySize(m_descs[index]);
+  AsideBatch_S& batch = m_aside->batches.emplace_back();
+  batch.index = index;
+  batch.first = rows.written + rows.aside + 1;
+  batch.count = count;
+  batch.copies = std::move(rows.copies);
+  rows.copies = std::move(rows.spare);
+  rows.copies.resize(static_cast<size_t>(kRowBatch) * size);
+  rows.pending -= count;
+  std::memcpy(rows.copies.data(), batch.copies.data() + static_cast<size_t>(count) * size,
+              static_cast<size_t>(rows.pending) * size);
+  rows.aside += count;
+  m_aside->writer.Hand([this, &batch] {
+    // After a failure the transaction may be gone: the rest waits for this thread's own attempt.
+    if (m_aside->failed || !m_db->InTransaction()) {
+      m_aside->failed = true;
+      return;
+    }
+    batch.done = WriteRows(batch.index, batch.copies.data(), batch.count, batch.first, batch.leftOut);
+    m_aside->failed = batch.done < batch.count;
+  });
+  return true;
+}
+
+bool vrkObjDB_C::TakeWrittenAside(bool wait) {
+  if (!m_aside || m_aside->batches.empty()) return true;
+  std::deque<AsideBatch_S>& batches = m_aside->batches;
+  if (wait) m_aside->writer.Wait();
+  const size_t written = wait ? batches.size() : m_aside->writer.Ran() - m_aside->taken;
+  bool whole = true;
+  for (size_t n = 0; n < written && whole; ++n) {
+    AsideBatch_S& batch = batches.front();
+    whole = batch.done == batch.count;
+    if (!whole) break;
+    Rows_S& rows = m_rows[static_cast<size_t>(batch.index)];
+    rows.written += batch.count;
+    rows.aside -= batch.count;
+    m_leftOut.insert(m_leftOut.end(), batch.leftOut.begin(), batch.leftOut.end());
+    if (rows.spare.empty()) rows.spare = std::move(batch.copies);
+    batches.pop_front();
+    ++m_aside->taken;
+  }
+  if (whole) return true;
+  // The writer wrote nothing after the batch that failed: every table's rows not written go back
+  // in front of its queue, in order.
+  if (!wait) m_aside->writer.Wait();
+  std::vector<std::vector<char>> unwritten(m_rows.size());
+  for (AsideBatch_S& batch : batches) {
+    Rows_S& rows = m_rows[static_cast<size_t>(batch.index)];
+    const size_t size = CopySize(m_descs[batch.index]);
+    rows.written += batch.done;
+    rows.aside -= batch.count;
+    rows.pending += batch.count - batch.done;
+    m_leftOut.insert(m_leftOut.end(), batch.leftOut.begin(), batch.leftOut.end());
+    std::vector<char>& back = unwritten[static_cast<size_t>(batch.index)];
+    back.insert(back.end(), batch.copies.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(batch.done) * size),
+                batch.copies.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(batch.count) * size));
+    ++m_aside->taken;
+  }
+  batches.clear();
+  m_aside->failed = false;
+  for (size_t i = 1; i < m_rows.size(); ++i) {
+    if (unwritten[i].empty()) continue;
+    Rows_S& rows = m_rows[i];
+    const size_t size = CopySize(m_descs[i]);
+    const size_t queued = static_cast<size_t>(rows.pending) * size - unwritten[i].size();
+    unwritten[i].insert(unwritten[i].end(), rows.copies.begin(), rows.copies.begin() + static_cast<std::ptrdiff_t>(queued));
+    unwritten[i].resize(std::max(unwritten[i].size(), static_cast<size_t>(kRowBatch) * size));
+    rows.copies = std::move(unwritten[i]);
+    SetMessage("insert data to table %s failed.", m_descs[i].tableName);
+  }
+  return false;
+}
+
+vrkSQLiteDB_C* vrkObjDB_C::GetConnection() {
+  SettleWrites();
+  return m_db;
+}
+
 bool vrkObjDB_C::CopyPending(Rows_S& rows, const vrkObj_C* record, const vrkTypeDesc_S& desc) {
-  const int32_t slot = record->id - rows.written - 1;
+  const int32_t slot = record->id - rows.written - rows.aside - 1;
   if (slot < 0 || slot >= rows.pending) return false;
   const size_t size = CopySize(desc);
   if (rows.copies.empty()) rows.copies.resize(static_cast<size_t>(kRowBatch) * size);
@@ -756,61 +853,69 @@ bool vrkObjDB_C::DropDeletedTail(int32_t index, int32_t keep) {
 }
 
 bool vrkObjDB_C::WritePendingRows(int32_t index) {
+  SettleWrites();
   Rows_S& rows = m_rows[static_cast<size_t>(index)];
   if (rows.pending == 0) return true;
   if (!m_db) return false;
   BeginTransaction();
+  const size_t size = CopySize(m_descs[index]);
+  const int32_t done = WriteRows(index, rows.copies.data(), rows.pending, rows.written + 1, m_leftOut);
+  rows.written += done;
+  rows.pending -= done;
+  // The rows that could not be written wait at the front for the next attempt.
+  std::memmove(rows.copies.data(), rows.copies.data() + static_cast<size_t>(done) * size,
+               static_cast<size_t>(rows.pending) * size);
+  if (rows.pending == 0) return true;
+  SetMessage("insert data to table %s failed.", m_descs[index].tableName);
+  return false;
+}
+
+int32_t vrkObjDB_C::WriteRows(int32_t index, const char* copies, int32_t count, int32_t first,
+                              std::vector<std::u16string>& leftOut) {
   const vrkTypeDesc_S& desc = m_descs[index];
   const size_t size = CopySize(desc);
   const int32_t columns = 2 + vrkGetKindLayout(desc.kind)->count;
   int32_t done = 0;
-  // Binds `count` rows from the next one waiting (or from the fields given) and runs the
+  // Binds `rows` rows from the next one not written (or from the fields given) and runs the
   // statement; a statement writes all its rows or none.
-  auto write = [&](int32_t count, const char* from = nullptr) {
-    for (int32_t r = 0; r < count; ++r) {
-      const char* fields = from ? from : rows.copies.data() + static_cast<size_t>(done + r) * size;
-      const int32_t first = r * columns + 1;
-      if (!(m_db->BindInt(first, rows.written + r + 1) &&
-            m_db->BindInt(first + 1, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
-            BindFields(fields, desc, first + 2)))
+  auto write = [&](int32_t rows, const char* from = nullptr) {
+    for (int32_t r = 0; r < rows; ++r) {
+      const char* fields = from ? from : copies + static_cast<size_t>(done + r) * size;
+      const int32_t column = r * columns + 1;
+      if (!(m_db->BindInt(column, first + done + r) &&
+            m_db->BindInt(column + 1, FieldAt<uint8_t>(fields, offsetof(vrkObj_C, deleted))) &&
+            BindFields(fields, desc, column + 2)))
         return false;
     }
     bool hasRow = false;
     if (!(m_db->Step(hasRow) && m_db->Reset())) return false;
-    done += count;
-    rows.written += count;
+    done += rows;
     return true;
   };
   // Rows in statements of kRowsPerInsert rows, then the rest one by one.
-  if (rows.pending >= kRowsPerInsert && m_db->Prepare(m_insertRowsSql[static_cast<size_t>(index)].c_str())) {
-    while (rows.pending - done >= kRowsPerInsert && write(kRowsPerInsert)) {
+  if (count >= kRowsPerInsert && m_db->Prepare(m_insertRowsSql[static_cast<size_t>(index)].c_str())) {
+    while (count - done >= kRowsPerInsert && write(kRowsPerInsert)) {
     }
   }
   m_db->Finalize();
   const char16_t* single = m_insertSql[static_cast<size_t>(index)].c_str();
   // A row refused for its own values would block every later save: it is left out, and a
   // deleted row keeps its identifier, so that the identifiers after it still follow on.
-  while (done < rows.pending && m_db->Prepare(single)) {
-    while (done < rows.pending && write(1)) {
+  while (done < count && m_db->Prepare(single)) {
+    while (done < count && write(1)) {
     }
-    if (done == rows.pending || !m_db->RowRefused()) break;
-    const std::u16string name = ObjectName(desc, rows.written + 1, rows.copies.data() + static_cast<size_t>(done) * size) +
+    if (done == count || !m_db->RowRefused()) break;
+    const std::u16string name = ObjectName(desc, first + done, copies + static_cast<size_t>(done) * size) +
                                 u" (" + utFromUtf8(m_db->GetErrorText()) + u")";
     std::vector<char> blank(size, 0);
     blank[offsetof(vrkObj_C, deleted)] = 1;
     m_db->Finalize();
     if (!m_db->Prepare(single) || !write(1, blank.data())) break;
     m_db->Finalize();
-    m_leftOut.push_back(name);
+    leftOut.push_back(name);
   }
   m_db->Finalize();
-  rows.pending -= done;
-  // The rows that could not be written wait at the front for the next attempt.
-  std::memmove(rows.copies.data(), rows.copies.data() + static_cast<size_t>(done) * size,
-               static_cast<size_t>(rows.pending) * size);
-  if (rows.pending == 0) return true;
-  SetMessage("insert data to table %s failed.", desc.tableName);
-  return false;
+  return done;
 }
 
 std::u16string vrkObjDB_C::ObjectName(const vrkTypeDesc_S& desc, int32_t id, const char* fields) const {
@@ -839,9 +944,11 @@ bool vrkObjDB_C::UpdateRecord(const vrkObj_C* record) {
   m_descs[i].table->UpdateLink(record);
   if (!m_db) return false;
   Rows_S& rows = m_rows[static_cast<size_t>(i)];
+  // A row on its way to the file is updated there once written, unless it comes back to wait.
+  if (record->id <= rows.written + rows.aside) SettleWrites();
   if (record->id > rows.written) {
     // A waiting row takes the fields as they are now; a record without a row has nothing to update.
-    if (record->id <= rows.written + rows.pending) CopyPending(rows, record, m_descs[i]);
+    if (record->id <= rows.written + rows.aside + rows.pending) CopyPending(rows, record, m_descs[i]);
     return true;
   }
   BeginTransaction();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "duGeometry.h"
 #include "vrkObj.h"
+#include "vrkRowWriter.h"
 #include "vrkSQLiteDB.h"
 
 class utListBase_C;
@@ -41,7 +44,11 @@ struct vrkParam_S {
 // close of a successfully opened database) ends; values always travel as bound parameters.
 // The rows of new records are written in batches, before the next statement that reads their
 // table and at the latest by Commit: until then each insert or update of such a record keeps a
-// copy of its fields, and the row is written once with the last copy.
+// copy of its fields, and the row is written once with the last copy. The batches of tables
+// without texts are written by a thread of the database's own while new records come (the
+// other statements wait for it), so that a long import makes its records and writes their rows
+// side by side; a batch it could not write waits again, and the next statement that needs it
+// tells why.
 class vrkObjDB_C {
  public:
   static constexpr uint8_t kSchemaVersion = 16;
@@ -109,7 +116,8 @@ class vrkObjDB_C {
   // copying the file aside. Rows of tables that a step rebuilds are carried over.
   bool Upgrade(vrkSQLiteDB_C& db, uint32_t version);
 
-  vrkSQLiteDB_C* GetConnection() const { return m_db; }
+  // The connection, once the rows being written aside are written.
+  vrkSQLiteDB_C* GetConnection();
 
  private:
   void BeginTransaction();
@@ -166,6 +174,23 @@ class vrkObjDB_C {
   // statement while that many wait; false when a statement fails (the rows of the statements
   // before it stay written, the rest queued).
   bool WritePendingRows(int32_t index);
+  // Writes count rows of the table at index from their copies, the first of identifier first,
+  // as WritePendingRows does; the number written, in order from the first. A row refused for its
+  // own values is written as a deleted row and named in leftOut.
+  int32_t WriteRows(int32_t index, const char* copies, int32_t count, int32_t first,
+                    std::vector<std::u16string>& leftOut);
+  // Hands the oldest queued rows of the table at index, in whole statements, to the writer,
+  // keeping the newest statement's rows here, which the next records most often change; false
+  // when the table's rows are not written aside, a batch written aside failed, or the writer has
+  // no thread: the caller then writes them itself.
+  bool HandRowsAside(int32_t index);
+  // Takes in the batches the writer has written, oldest first, and with wait all of them once
+  // written; false when one could not be written whole: every batch is then taken in, and their
+  // rows not written wait again in front of their tables' queues.
+  bool TakeWrittenAside(bool wait);
+  // Waits until the rows written aside are written and takes them in, before this thread uses
+  // the connection.
+  void SettleWrites() { TakeWrittenAside(true); }
 
   // "<table> <id>" with the object's name, from a copy of its fields.
   std::u16string ObjectName(const vrkTypeDesc_S& desc, int32_t id, const char* fields) const;
@@ -205,18 +230,45 @@ class vrkObjDB_C {
   static constexpr int32_t kRowBatch = 512;
   // Rows written by one statement; their bound values stay far below SQLite's limit.
   static constexpr int32_t kRowsPerInsert = 32;
-  // The rows of one type: the highest identifier written, the number of new records after it
-  // whose rows wait, a copy of each one's fields as last written (record after record), and the
-  // identifiers above the count that the file already holds, which no new record can take.
+  // The rows of one type: the highest identifier written, the number of rows after it that the
+  // writer has been given and the number of new records after those whose rows wait, a copy of
+  // each waiting one's fields as last written (record after record), and the identifiers above
+  // the count that the file already holds, which no new record can take. Tables without texts
+  // are written aside: their copies refer to nothing a record may free.
   struct Rows_S {
     int32_t written = 0;
+    int32_t aside = 0;
     int32_t pending = 0;
+    bool writeAside = false;
     std::vector<char> copies;
+    std::vector<char> spare;
     std::vector<int32_t> taken;
+  };
+  // Rows of one table handed to the writer: their identifiers from first, their copies, and
+  // what the writer did: the rows written in order and the names of those left out.
+  struct AsideBatch_S {
+    int32_t index = 0;
+    int32_t first = 0;
+    int32_t count = 0;
+    std::vector<char> copies;
+    int32_t done = 0;
+    std::vector<std::u16string> leftOut;
   };
   // Keeps the fields of a record whose row waits; false when it has no place in the queue.
   bool CopyPending(Rows_S& rows, const vrkObj_C* record, const vrkTypeDesc_S& desc);
   std::vector<Rows_S> m_rows;
+  // The writer with the batches handed to it and not yet taken in, oldest first, and how many
+  // were taken in since it was made; made at the first batch (the database itself lives in its
+  // store's small arena).
+  struct Aside_S {
+    std::deque<AsideBatch_S> batches;
+    size_t taken = 0;
+    // Set by the writer when a batch failed: it writes no more until the batches are taken in.
+    bool failed = false;
+    // Last, so that its thread ends before the batches go.
+    vrkRowWriter_C writer;
+  };
+  std::unique_ptr<Aside_S> m_aside;
   // The objects left out since the last Commit, named with the reason.
   std::vector<std::u16string> m_leftOut;
   std::u16string m_committedWithout;

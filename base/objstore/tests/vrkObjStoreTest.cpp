@@ -799,6 +799,68 @@ TEST_F(vrkObjStoreTest, ANewRowThatCannotBeWrittenIsNamedAndTheRestIsSaved) {
   }
 }
 
+// Way point rows come in batches that a thread of the store writes while more points are made.
+TEST_F(vrkObjStoreTest, RowsOfALongRunOfPointsAreAllSavedWhateverTheFileRefuses) {
+  struct Case {
+    const char* name;
+    const char16_t* refusal;  // when the file refuses a new way point row, or null
+    bool allMade;             // every point could be made while the file refused
+    std::string leftOut;      // the point named as not saved by the first save
+  };
+  const Case cases[] = {
+      {"nothing refused", nullptr, true, ""},
+      {"a row refused for its own values", u"NEW.fOrder = 700", true, "WP 701"},
+      {"a table that takes no rows", u"1", false, "WP 1"},
+  };
+  constexpr int32_t kPoints = 3000;
+  for (const Case& c : cases) {
+    const std::string file = std::string(c.name) + ".db";
+    vrkObjStore_C store;
+    ASSERT_TRUE(OpenStore(store, file)) << c.name;
+    vrkSQLiteDB_C* db = store.GetDB()->GetConnection();
+    if (c.refusal)
+      ASSERT_TRUE(db->Execute((u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON WP WHEN " + std::u16string(c.refusal) +
+                               u" BEGIN SELECT RAISE(ABORT, 'refused by the file'); END;")
+                                  .c_str()))
+          << c.name;
+    std::vector<vrkWayPoint_C*> made;
+    for (int32_t i = 0; i < kPoints; ++i) {
+      vrkWayPoint_C* w =
+          store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, nullptr, i, 0, 0, 0, 0, 0, 0);
+      if (!w) break;
+      if (!made.empty()) ASSERT_TRUE(made.back()->SetField(made.back()->nextId, w->id, true)) << c.name;
+      made.push_back(w);
+      // Most likely while the first batch is being written.
+      if (made.size() == 520) ASSERT_TRUE(made[5]->SetField(made[5]->order, 77777, true)) << c.name;
+    }
+    EXPECT_EQ(made.size() == kPoints, c.allMade) << c.name << ": " << made.size();
+    ASSERT_GT(made.size(), 900u) << c.name;
+    // An early point changed after its row went to be written.
+    ASSERT_TRUE(made[10]->SetField(made[10]->order, 99999, true)) << c.name;
+    EXPECT_EQ(store.Commit(), c.leftOut.empty()) << c.name;
+    EXPECT_NE(utToUtf8(store.GetCommittedWithout()).find(c.leftOut), std::string::npos)
+        << c.name << ": " << utToUtf8(store.GetCommittedWithout());
+    if (c.refusal) ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;")) << c.name;
+    store.Commit();
+    store.Close();
+    // Every point made is in the file with the fields last saved, the refused one as a deleted row.
+    const std::string count = std::to_string(made.size());
+    const bool refusedOne = c.allMade && c.refusal;
+    EXPECT_EQ(Query(File(file), "SELECT COUNT(*) FROM WP WHERE fID = rowid").at(0), count) << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT MAX(fID) FROM WP").at(0), count) << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT COUNT(*) FROM WP WHERE fZero = 0 AND fOrder = fID - 1").at(0),
+              std::to_string(made.size() - 2 - (refusedOne ? 1 : 0)))
+        << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT COUNT(*) FROM WP WHERE fNextID = fID + 1").at(0),
+              std::to_string(made.size() - 1 - (refusedOne ? 1 : 0)))
+        << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT fOrder FROM WP WHERE fID IN (6, 11) ORDER BY fID"),
+              (std::vector<std::string>{"77777", "99999"}))
+        << c.name;
+    EXPECT_EQ(Query(File(file), "SELECT fZero FROM WP WHERE fID = 701").at(0), refusedOne ? "1" : "0") << c.name;
+  }
+}
+
 TEST_F(vrkObjStoreTest, AProjectFromOutsideLoadsAndSavesWithoutRunningItsTriggers) {
   {
     vrkObjStore_C store;
