@@ -818,20 +818,25 @@ TEST_F(vrkObjStoreTest, RowsOfALongRunOfPointsAreAllSavedWhateverTheFileRefuses)
     vrkObjStore_C store;
     ASSERT_TRUE(OpenStore(store, file)) << c.name;
     vrkSQLiteDB_C* db = store.GetDB()->GetConnection();
-    if (c.refusal)
+    if (c.refusal) {
       ASSERT_TRUE(db->Execute((u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON WP WHEN " + std::u16string(c.refusal) +
                                u" BEGIN SELECT RAISE(ABORT, 'refused by the file'); END;")
                                   .c_str()))
           << c.name;
+    }
     std::vector<vrkWayPoint_C*> made;
     for (int32_t i = 0; i < kPoints; ++i) {
       vrkWayPoint_C* w =
           store.CreateWayPoint(kVrkWP, nullptr, pixel_, coord_, nullptr, nullptr, nullptr, i, 0, 0, 0, 0, 0, 0);
       if (!w) break;
-      if (!made.empty()) ASSERT_TRUE(made.back()->SetField(made.back()->nextId, w->id, true)) << c.name;
+      if (!made.empty()) {
+        ASSERT_TRUE(made.back()->SetField(made.back()->nextId, w->id, true)) << c.name;
+      }
       made.push_back(w);
       // Most likely while the first batch is being written.
-      if (made.size() == 520) ASSERT_TRUE(made[5]->SetField(made[5]->order, 77777, true)) << c.name;
+      if (made.size() == 520) {
+        ASSERT_TRUE(made[5]->SetField(made[5]->order, 77777, true)) << c.name;
+      }
     }
     EXPECT_EQ(made.size() == kPoints, c.allMade) << c.name << ": " << made.size();
     ASSERT_GT(made.size(), 900u) << c.name;
@@ -840,7 +845,9 @@ TEST_F(vrkObjStoreTest, RowsOfALongRunOfPointsAreAllSavedWhateverTheFileRefuses)
     EXPECT_EQ(store.Commit(), c.leftOut.empty()) << c.name;
     EXPECT_NE(utToUtf8(store.GetCommittedWithout()).find(c.leftOut), std::string::npos)
         << c.name << ": " << utToUtf8(store.GetCommittedWithout());
-    if (c.refusal) ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;")) << c.name;
+    if (c.refusal) {
+      ASSERT_TRUE(db->Execute(u"DROP TRIGGER refuse;")) << c.name;
+    }
     store.Commit();
     store.Close();
     // Every point made is in the file with the fields last saved, the refused one as a deleted row.
