@@ -517,13 +517,14 @@ WorkspaceMgr::CopyHold::CopyHold(const WorkspaceMgr& mgr) {
     for (vrkProject_C* companion : mgr.m_companionDatabases.open()) projects.push_back(companion);
   for (vrkProject_C* project : projects) {
     vrkObjStore_C* store = project ? project->GetStore() : nullptr;
-    vrkSQLiteDB_C* connection = store && store->GetDB() ? store->GetDB()->GetConnection() : nullptr;
-    if (connection && connection->Execute(u"PRAGMA cache_spill = OFF;")) m_connections.push_back(connection);
+    vrkObjDB_C* database = store ? store->GetDB() : nullptr;
+    vrkSQLiteDB_C* connection = database ? database->GetConnection() : nullptr;
+    if (connection && connection->Execute(u"PRAGMA cache_spill = OFF;")) m_databases.push_back(database);
   }
 }
 
 WorkspaceMgr::CopyHold::~CopyHold() {
-  for (vrkSQLiteDB_C* connection : m_connections) connection->Execute(u"PRAGMA cache_spill = ON;");
+  for (vrkObjDB_C* database : m_databases) database->GetConnection()->Execute(u"PRAGMA cache_spill = ON;");
 }
 
 void WorkspaceMgr::DropUnsavedWork() {

@@ -18,8 +18,8 @@
 #include "utWString.h"
 
 class SaveTransaction;
+class vrkObjDB_C;
 class vrkProject_C;
-class vrkSQLiteDB_C;
 struct vrkType_C;
 struct vrkValD_C;
 
@@ -191,7 +191,8 @@ class WorkspaceMgr {
     CopyHold& operator=(const CopyHold&) = delete;
 
    private:
-    std::vector<vrkSQLiteDB_C*> m_connections;
+    // Asked for their connections again at the end: rows may be on their way meanwhile.
+    std::vector<vrkObjDB_C*> m_databases;
   };
   // The open project's work has been stored whole elsewhere (under another name), or given up: its
   // working copy keeps no unsaved work and goes when the project closes.
