@@ -33,6 +33,13 @@ bool IsPlainName(const char16_t* name) {
   return true;
 }
 
+// Whether rows of the layout hold a text column.
+bool HasTexts(const vrkKindLayout_S& layout) {
+  for (int32_t c = 0; c < layout.count; ++c)
+    if (layout.columns[c].field == vrkFieldType_E::kText) return true;
+  return false;
+}
+
 const char* OrderClause(uint8_t kind) { return kind == 1 || kind == 16 ? "ORDER BY fOrder" : " "; }
 
 // The column of a queried kind that refers to a parent of the given kind, or null.
@@ -246,13 +253,6 @@ bool vrkObjDB_C::Open(vrkObjStore_C* store, const vrkTypeRow_S* types, const cha
   }
   if (!m_db) return false;
   m_rows.assign(static_cast<size_t>(count + 1), Rows_S());
-  for (int32_t i = 1; i <= count; ++i) {
-    const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
-    bool texts = !layout;
-    for (int32_t c = 0; layout && c < layout->count; ++c)
-      texts = texts || layout->columns[c].field == vrkFieldType_E::kText;
-    m_rows[static_cast<size_t>(i)].writeAside = !texts;
-  }
   BuildRowStatements();
   if (isNew ? !CreateSummary() : !ReadSummary()) return false;
   if (!LoadTables(isNew)) return false;
@@ -524,10 +524,7 @@ std::vector<int32_t> vrkObjDB_C::TablesToReadAside() const {
     const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[i].kind);
     if (!layout || m_descs[i].storedRows < kRowsReadAside || m_descs[i].table->IsLinkTable()) continue;
     // Texts go into the store's pool and links into their table's index, which serve one thread.
-    bool texts = false;
-    for (int32_t c = 0; c < layout->count; ++c)
-      texts = texts || layout->columns[c].field == vrkFieldType_E::kText;
-    if (!texts) aside.push_back(i);
+    if (!HasTexts(*layout)) aside.push_back(i);
   }
   return aside;
 }
@@ -705,7 +702,9 @@ bool vrkObjDB_C::InsertRecord(const vrkObj_C* record) {
 bool vrkObjDB_C::HandRowsAside(int32_t index) {
   Rows_S& rows = m_rows[static_cast<size_t>(index)];
   const int32_t count = (rows.pending - kRowsPerInsert) / kRowsPerInsert * kRowsPerInsert;
-  if (!rows.writeAside || count <= 0 || !TakeWrittenAside(false)) return false;
+  // The copies of a table with texts point into records, which may free them meanwhile.
+  const vrkKindLayout_S* layout = vrkGetKindLayout(m_descs[index].kind);
+  if (!layout || HasTexts(*layout) || count <= 0 || !TakeWrittenAside(false)) return false;
   if (!m_aside) m_aside = std::make_unique<Aside_S>();
   if (!m_aside->writer.Start()) return false;
   // The batches written aside go into the transaction open when the first of them was handed over.

@@ -233,13 +233,11 @@ class vrkObjDB_C {
   // The rows of one type: the highest identifier written, the number of rows after it that the
   // writer has been given and the number of new records after those whose rows wait, a copy of
   // each waiting one's fields as last written (record after record), and the identifiers above
-  // the count that the file already holds, which no new record can take. Tables without texts
-  // are written aside: their copies refer to nothing a record may free.
+  // the count that the file already holds, which no new record can take.
   struct Rows_S {
     int32_t written = 0;
     int32_t aside = 0;
     int32_t pending = 0;
-    bool writeAside = false;
     std::vector<char> copies;
     std::vector<char> spare;
     std::vector<int32_t> taken;
